@@ -82,15 +82,16 @@ TEST_F(LoggerTest, ThresholdZeroPassesNothing) {
     EXPECT_EQ("", readFile(path));
 }
 
+// An output takes the messages whose level is at most its own.
 TEST_F(LoggerTest, OutputLevelFiltersLines) {
-    Logger::instance().addOutput(4, path);
+    Logger::instance().addOutput(3, path);
     Logger::instance().log(2, "f", 1, "info");
-    Logger::instance().log(4, "f", 2, "error");
-    Logger::instance().log(5, "f", 3, "critical");
+    Logger::instance().log(3, "f", 2, "warn");
+    Logger::instance().log(4, "f", 3, "error");
     std::string text = readFile(path);
-    EXPECT_EQ(std::string::npos, text.find("info"));
-    EXPECT_NE(std::string::npos, text.find(":error\n"));
-    EXPECT_NE(std::string::npos, text.find(":critical\n"));
+    EXPECT_NE(std::string::npos, text.find(":info\n"));
+    EXPECT_NE(std::string::npos, text.find(":warn\n"));
+    EXPECT_EQ(std::string::npos, text.find(":error\n"));
 }
 
 TEST_F(LoggerTest, TwoOutputsOnOneFileGetTheLineTwice) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// File-name helpers on Boost.Filesystem. Backslashes, as paths read from files written on Windows
+// carry them, are taken as separators; results use "/".
+namespace zelvanor::filenames {
+
+// target expressed relative to the directory base; target itself when their roots (drive, "/")
+// differ.
+std::string getRelativePath(const std::string& base, const std::string& target);
+// The path without its last element.
+std::string getDirectory(const std::string& path);
+// The last element of the path.
+std::string getLeaf(const std::string& path);
+// The text before the last "." of the whole string; the whole string without a ".".
+std::string stripExtension(const std::string& path);
+// The text after the last "." of the whole string in lower case; the whole string without a ".".
+std::string getExtensionLower(const std::string& path);
+// Every backslash turned into "/", so that a path written on Windows opens here.
+std::string toNativeSeparators(const std::string& path);
+
+}  // namespace zelvanor::filenames

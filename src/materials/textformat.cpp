@@ -1,0 +1,62 @@
+#include "materials/textformat.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace zelvanor {
+namespace materials {
+
+std::string formatNumber(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+std::string joinPath(const std::string& directory, const std::string& name) {
+    std::string portable = name;
+    std::replace(portable.begin(), portable.end(), '\\', '/');
+    if (directory.empty()) return portable;
+    return directory + "/" + portable;
+}
+
+std::string relativeName(const std::string& directory, const std::string& fullName) {
+    if (directory.empty()) return fullName;
+    std::filesystem::path relative =
+        std::filesystem::path(fullName).lexically_relative(std::filesystem::path(directory));
+    return relative.empty() ? fullName : relative.generic_string();
+}
+
+bool parseFloat(const std::string& text, float& value) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    float parsed = std::strtof(begin, &end);
+    if (end == begin) return false;
+    value = parsed;
+    return true;
+}
+
+bool parseFloatToken(const std::string& token, float& value) {
+    const char* begin = token.c_str();
+    char* end = nullptr;
+    float parsed = std::strtof(begin, &end);
+    if (end == begin || *end != '\0') return false;
+    value = parsed;
+    return true;
+}
+
+bool parseInt(const std::string& text, int& value) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long parsed = std::strtol(begin, &end, 10);
+    if (end == begin || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+}  // namespace materials
+}  // namespace zelvanor

@@ -7,8 +7,8 @@
 namespace {
 
 namespace filenames = zelvanor::filenames;
-using orvant::test::LogCapture;
-using orvant::test::TempDir;
+using orvant::test::mendral::LogCapture;
+using orvant::test::mendral::TempDir;
 
 TEST(FilenamesTest, ExtensionHelpersUseTheLastDotOfTheWholeText) {
     EXPECT_EQ("a.b", filenames::stripExtension("a.b.c"));

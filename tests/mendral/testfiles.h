@@ -7,7 +7,7 @@
 
 #include "engine/logger.h"
 
-namespace orvant::test {
+namespace orvant::test::mendral {
 
 // A fresh directory under the system's temporary folder, removed with everything in it.
 class TempDir {
@@ -62,4 +62,4 @@ private:
     std::string logFile;
 };
 
-}  // namespace orvant::test
+}  // namespace orvant::test::mendral

@@ -1,0 +1,82 @@
+#include "materials/ctexture.h"
+
+#include <GL/glew.h>
+#include <GL/glu.h>
+
+#include "engine/textreader.h"
+
+namespace zelvanor::materials {
+
+static_assert(kTarget1D == GL_TEXTURE_1D && kTarget2D == GL_TEXTURE_2D &&
+                  kTarget3D == GL_TEXTURE_3D,
+              "stored texture targets are OpenGL's");
+
+CTexture::~CTexture() {
+    if (glName != 0) glDeleteTextures(1, &glName);
+}
+
+void CTexture::load(const std::string& name) {
+    fileName = name;
+    label = name;
+    if (!loadImage(name)) return;
+    height = getImageHeight();
+    width = getImageWidth();
+    depth = getImageDepth();
+    if (depth != 1)
+        target = GL_TEXTURE_3D;
+    else if (height == 1 || width == 1)
+        target = GL_TEXTURE_1D;
+    else
+        target = GL_TEXTURE_2D;
+    format = convertImage();
+    createGlTexture();
+    upload(getPixels());
+    prepareImage();
+    releaseImage();
+}
+
+void CTexture::createGlTexture() {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glName = name;
+    glBindTexture(target, glName);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, parameters.wrapS);
+    if (target != GL_TEXTURE_1D) glTexParameteri(target, GL_TEXTURE_WRAP_T, parameters.wrapT);
+    if (target == GL_TEXTURE_3D) glTexParameteri(target, GL_TEXTURE_WRAP_R, parameters.wrapR);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, parameters.magFilter);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, parameters.minFilter);
+}
+
+// A one-texel-wide image is uploaded along its height, so that no texel is lost.
+void CTexture::upload(const unsigned char* pixels) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (target == GL_TEXTURE_1D) {
+        glTexImage1D(target, 0, format, width * height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    } else if (target == GL_TEXTURE_2D) {
+        gluBuild2DMipmaps(target, format, width, height, format, GL_UNSIGNED_BYTE, pixels);
+    } else {
+        glTexImage3D(target, 0, format, width, height, 1, 0, format, GL_UNSIGNED_BYTE, pixels);
+    }
+}
+
+void CTexture::bind() const {
+    if (glName == 0) return;
+    glBindTexture(target, glName);
+    glEnable(target);
+}
+
+void CTexture::unbind() const {
+    if (glName == 0) return;
+    glBindTexture(target, 0);
+    glDisable(target);
+}
+
+void CTexture::writeSection(std::ostream& out) const {
+    writeTextureSection(out, parameters, target);
+}
+
+bool CTexture::readSection(TextReader& reader) {
+    return readTextureSection(reader, parameters);
+}
+
+}  // namespace zelvanor::materials

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace zelvanor {
+namespace materials {
+class CTexture;
+}
+
+// The process-wide owner of the textures that materials name. A texture is known by its label,
+// the file name relative to the manager's path, so every material naming the same file shares one
+// texture and one OpenGL texture.
+class CTextureManager {
+public:
+    static CTextureManager& instance();
+
+    // Labels follow the path, so that a file known under an earlier path is still found and two
+    // files never share a label.
+    void setPath(const std::string& value);
+    const std::string& getPath() const { return path; }
+
+    // The OpenGL name of the file's texture, loading it when not yet known; 0 when it failed.
+    unsigned addTexture(const std::string& fileName);
+    // As addTexture, but the texture object itself: a file that failed to load still gets its own
+    // object (glName 0), which keeps its file name for writers.
+    materials::CTexture* getTexture(const std::string& fileName);
+    // The first texture whose OpenGL name is name, or null.
+    materials::CTexture* getByGlName(unsigned name) const;
+    std::size_t size() const { return textures.size(); }
+
+private:
+    CTextureManager() = default;
+    ~CTextureManager();
+    CTextureManager(const CTextureManager&) = delete;
+    CTextureManager& operator=(const CTextureManager&) = delete;
+
+    std::vector<materials::CTexture*> textures;
+    std::string path;
+};
+
+}  // namespace zelvanor

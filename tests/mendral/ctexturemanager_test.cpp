@@ -1,0 +1,89 @@
+#include "mendral/ctexturemanager.h"
+
+#include <IL/il.h>
+#include <gtest/gtest.h>
+
+#include "materials/ctexture.h"
+#include "mendral/testfiles.h"
+#include "mendral/testimages.h"
+#include "support/gl_context.h"
+
+namespace {
+
+using namespace orvant::test::mendral;
+using zelvanor::CTextureManager;
+
+class TextureManagerGLTest : public orvant::test::GLTest {
+protected:
+    void SetUp() override {
+        GLTest::SetUp();
+        ilInit();
+        dir.write("texturas/stone.tga", tgaBytes(uniformPicture(2, 2, {9, 9, 9, 255}), true));
+        dir.write("texturas/wood.tga", tgaBytes(uniformPicture(4, 4, {7, 7, 7, 255}), true));
+        dir.write("secxiv/town.dae", "");
+        manager().setPath(dir.str());
+    }
+
+    CTextureManager& manager() { return CTextureManager::instance(); }
+
+    TempDir dir;
+};
+
+TEST_F(TextureManagerGLTest, SameFileTwiceSharesOneTextureAndLogsBothTimes) {
+    LogCapture log;
+    std::size_t before = manager().size();
+    unsigned first = manager().addTexture(dir.file("texturas/stone.tga"));
+    unsigned second = manager().addTexture(dir.file("texturas/stone.tga"));
+    EXPECT_NE(0u, first);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(before + 1, manager().size());
+    std::string line =
+        "Adding Texture: " + dir.file("texturas/stone.tga") + " to Path: " + dir.str();
+    std::string text = log.text();
+    std::size_t at = text.find(line);
+    ASSERT_NE(std::string::npos, at) << text;
+    EXPECT_NE(std::string::npos, text.find(line, at + 1)) << text;
+}
+
+TEST_F(TextureManagerGLTest, SpellingsOfOneFileShareItsLabel) {
+    std::size_t before = manager().size();
+    unsigned windows = manager().addTexture(dir.file("secxiv") + "/..\\texturas\\stone.tga");
+    unsigned posix = manager().addTexture(dir.file("texturas/stone.tga"));
+    EXPECT_NE(0u, windows);
+    EXPECT_EQ(windows, posix);
+    EXPECT_EQ(before + 1, manager().size());
+    EXPECT_EQ("texturas/stone.tga", manager().getByGlName(posix)->getLabel());
+}
+
+TEST_F(TextureManagerGLTest, SameRelativeNameUnderAnotherPathIsAnotherTexture) {
+    unsigned here = manager().addTexture(dir.file("texturas/stone.tga"));
+    TempDir other;
+    other.write("texturas/stone.tga", tgaBytes(uniformPicture(2, 2, {1, 1, 1, 255}), true));
+    manager().setPath(other.str());
+    unsigned there = manager().addTexture(other.file("texturas/stone.tga"));
+    EXPECT_NE(here, there);
+    EXPECT_EQ(here, manager().addTexture(dir.file("texturas/stone.tga")));
+}
+
+TEST_F(TextureManagerGLTest, TexturesAreFoundByTheirOpenGLName) {
+    unsigned stone = manager().addTexture(dir.file("texturas/stone.tga"));
+    unsigned wood = manager().addTexture(dir.file("texturas/wood.tga"));
+    ASSERT_NE(stone, wood);
+    ASSERT_NE(nullptr, manager().getByGlName(wood));
+    EXPECT_EQ(4, manager().getByGlName(wood)->getWidth());
+    EXPECT_EQ(dir.file("texturas/stone.tga"), manager().getByGlName(stone)->getFileName());
+    EXPECT_EQ(nullptr, manager().getByGlName(wood + 1000));
+}
+
+TEST_F(TextureManagerGLTest, EachFailedFileKeepsItsOwnTexture) {
+    zelvanor::materials::CTexture* a = manager().getTexture(dir.file("texturas/none-a.jpg"));
+    zelvanor::materials::CTexture* b = manager().getTexture(dir.file("texturas/none-b.jpg"));
+    EXPECT_NE(a, b);
+    EXPECT_EQ(0u, a->getGlName());
+    EXPECT_EQ("texturas/none-b.jpg", b->getLabel());
+    EXPECT_EQ(0u, manager().addTexture(dir.file("texturas/none-a.jpg")));
+    ASSERT_NE(nullptr, manager().getByGlName(0));
+    EXPECT_EQ(0u, manager().getByGlName(0)->getGlName());
+}
+
+}  // namespace

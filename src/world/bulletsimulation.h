@@ -1,0 +1,77 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "math/vec3.h"
+
+namespace zelvanor {
+namespace scene {
+class ISceneObject;
+}
+
+namespace world {
+
+// Everything one Bullet dynamics world owns: the world and its parts, the bodies with their
+// shapes, mesh interfaces and motion states, the bodies known by name, and the character's
+// vehicle. Destroying it releases all of them.
+class BulletSimulation {
+public:
+    // Broadphase bounds: the given box with a margin, or a default box when it is empty.
+    BulletSimulation(const math::Vec3& min, const math::Vec3& max);
+    BulletSimulation(const BulletSimulation&) = delete;
+    BulletSimulation& operator=(const BulletSimulation&) = delete;
+    ~BulletSimulation();
+
+    bool addMeshBody(scene::ISceneObject* object, const std::vector<math::Vec3>& positions,
+                     const std::vector<uint32_t>& indices);
+    void addCharacter(float mass, scene::ISceneObject* object, const std::string& name,
+                      const math::Vec3& dimensions);
+
+    // Null for a name that is not registered.
+    btRigidBody* find(const std::string& name) const;
+    void removeBody(const std::string& name);
+    void addBody(const std::string& name);
+
+    // A character below the fall limit goes back to where it was created, at rest.
+    void putBackFallenCharacter();
+
+    btDiscreteDynamicsWorld* getWorld() const { return world.get(); }
+    btRaycastVehicle* getVehicle() const { return vehicle.get(); }
+    btRigidBody* getCharacter() const { return character; }
+
+private:
+    btRigidBody* createBody(float mass, scene::ISceneObject* object, btCollisionShape* shape,
+                            const btVector3& inertia);
+    void dropCharacter();
+    void addWheels();
+    bool hasFreeHandle() const;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btAxisSweep3> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    std::vector<std::unique_ptr<btStridingMeshInterface>> meshes;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btMotionState>> motionStates;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::map<std::string, btRigidBody*> registry;
+
+    std::unique_ptr<btVehicleRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    btRigidBody* character = nullptr;
+    std::string characterName;
+    bool vehicleInWorld = false;
+    btTransform characterStart;
+    float fallLimit;
+};
+
+}  // namespace world
+}  // namespace zelvanor

@@ -1,0 +1,129 @@
+#include "world/bulletworld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/logger.h"
+#include "geometry/boundingbox.h"
+#include "materials/imaterialgroup.h"
+#include "render/irenderable.h"
+#include "render/vertexdata.h"
+#include "scene/iscene.h"
+#include "scene/isceneobject.h"
+#include "world/bulletsimulation.h"
+
+namespace zelvanor {
+namespace world {
+
+namespace {
+
+constexpr float kTimeStep = 1.0f / 60.0f;
+// Walking speed at which the rear wheels stop driving and brake instead.
+constexpr float kSpeedLimit = 8.0f;
+constexpr float kLimiterBrake = 50.0f;
+const int kDrivenWheels[] = {2, 3};
+const int kSteeringOrder[] = {2, 3, 0, 1};
+
+}  // namespace
+
+BulletWorld::BulletWorld() : scene(nullptr), engineForce(0.0f), brake(0.0f), steering(0.0f) {}
+
+BulletWorld::~BulletWorld() = default;
+
+void BulletWorld::setScene(scene::IScene* newScene) {
+    scene = newScene;
+}
+
+void BulletWorld::build() {
+    if (!scene) return;
+    geometry::BoundingBox* bounds = scene->getBoundingBox();
+    createWorld(*bounds->getMin(), *bounds->getMax());
+    for (scene::ISceneObject* object : *scene->getAllObjects()) addObjectBodies(object);
+}
+
+void BulletWorld::addObjectBodies(scene::ISceneObject* object) {
+    render::IRenderable* renderable = object->getRenderable();
+    if (!renderable) return;
+    const render::AttributeList& positions = renderable->getVertexData()->getAttribute(0);
+    for (materials::IMaterialGroup* group : renderable->getMaterialGroups(-1)) {
+        addMeshBody(object, positions, group->getIndexData()->getIndexList());
+    }
+}
+
+void BulletWorld::createWorld(const math::Vec3& min, const math::Vec3& max) {
+    simulation.reset();
+    simulation = std::make_unique<BulletSimulation>(min, max);
+}
+
+bool BulletWorld::addMeshBody(scene::ISceneObject* object, const std::vector<math::Vec3>& positions,
+                              const std::vector<uint32_t>& indices) {
+    if (!simulation) return false;
+    return simulation->addMeshBody(object, positions, indices);
+}
+
+void BulletWorld::addCharacter(float mass, scene::ISceneObject* object, std::string name,
+                               math::Vec3 dimensions) {
+    if (!simulation) {
+        ZV_LOG(LOG_WARN, "No physics world to add the character %s to", name.c_str());
+        return;
+    }
+    simulation->addCharacter(mass, object, name, dimensions);
+}
+
+void BulletWorld::setKinematic(std::string name) {
+    btRigidBody* body = simulation ? simulation->find(name) : nullptr;
+    if (!body) return;
+    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body->setActivationState(DISABLE_DEACTIVATION);
+}
+
+void BulletWorld::toggleKinematic(std::string name) {
+    btRigidBody* body = simulation ? simulation->find(name) : nullptr;
+    if (!body) return;
+    body->setCollisionFlags(body->getCollisionFlags() ^ btCollisionObject::CF_KINEMATIC_OBJECT);
+    body->activate();
+}
+
+void BulletWorld::removeBody(std::string name) {
+    if (simulation) simulation->removeBody(name);
+}
+
+void BulletWorld::addBody(std::string name) {
+    if (simulation) simulation->addBody(name);
+}
+
+void BulletWorld::setControls(std::string, float newEngineForce, float newBrake,
+                              float newSteering) {
+    engineForce = newEngineForce;
+    brake = newBrake;
+    steering = newSteering;
+}
+
+void BulletWorld::applyImpulse(std::string name, math::Vec3 impulse) {
+    btRigidBody* body = simulation ? simulation->find(name) : nullptr;
+    if (body) body->applyCentralImpulse(btVector3(impulse.x, impulse.y, impulse.z));
+}
+
+int BulletWorld::update() {
+    if (!simulation) return 0;
+    btRaycastVehicle* vehicle = simulation->getVehicle();
+    if (vehicle) limitSpeedAndDrive(vehicle);
+    simulation->getWorld()->stepSimulation(kTimeStep, 1, kTimeStep);
+    if (vehicle) {
+        for (int i = 0; i < vehicle->getNumWheels(); ++i) vehicle->updateWheelTransform(i, true);
+    }
+    simulation->putBackFallenCharacter();
+    return 0;
+}
+
+void BulletWorld::limitSpeedAndDrive(btRaycastVehicle* vehicle) {
+    float speed = simulation->getCharacter()->getLinearVelocity().length();
+    bool drive = speed < kSpeedLimit || brake != 0.0f;
+    for (int wheel : kDrivenWheels) {
+        vehicle->applyEngineForce(drive ? engineForce : 0.0f, wheel);
+        vehicle->setBrake(drive ? brake : kLimiterBrake, wheel);
+    }
+    for (int wheel : kSteeringOrder) vehicle->setSteeringValue(steering, wheel);
+}
+
+}  // namespace world
+}  // namespace zelvanor

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "math/vec3.h"
+#include "world/iworld.h"
+
+class btRaycastVehicle;
+
+namespace zelvanor {
+namespace world {
+
+class BulletSimulation;
+
+// The physics world on Bullet: one static triangle-mesh body per material group of every scene
+// object, a kinematic "water" body for the river plane, and a walking character (a capsule on a
+// raycast vehicle that never rotates) carrying a scene object such as the main camera.
+class BulletWorld : public IWorld {
+public:
+    BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+    ~BulletWorld() override;
+
+    int update() override;
+    void build() override;
+    void setScene(scene::IScene* scene) override;
+    void addCharacter(float mass, scene::ISceneObject* object, std::string name,
+                      math::Vec3 dimensions) override;
+    void setKinematic(std::string name) override;
+    void toggleKinematic(std::string name) override;
+    void removeBody(std::string name) override;
+    void addBody(std::string name) override;
+    void setControls(std::string name, float engineForce, float brake, float steering) override;
+    void applyImpulse(std::string name, math::Vec3 impulse) override;
+
+    // The two halves of build, usable without a scene. createWorld replaces the simulation
+    // (dropping every body, the character included) by an empty one over the given bounds.
+    void createWorld(const math::Vec3& min, const math::Vec3& max);
+    // A body over the triangles of indices into positions; both arrays are referenced, not
+    // copied, and must outlive the world. The object named "pPlane1" becomes the kinematic
+    // "water" body, any other a static one. Returns false, adding nothing, for an empty or
+    // malformed triangle list.
+    bool addMeshBody(scene::ISceneObject* object, const std::vector<math::Vec3>& positions,
+                     const std::vector<uint32_t>& indices);
+    // One body per material group of the object's renderable, over the renderable's positions.
+    void addObjectBodies(scene::ISceneObject* object);
+
+private:
+    void limitSpeedAndDrive(btRaycastVehicle* vehicle);
+
+    scene::IScene* scene;
+    std::unique_ptr<BulletSimulation> simulation;
+    float engineForce;
+    float brake;
+    float steering;
+};
+
+}  // namespace world
+}  // namespace zelvanor

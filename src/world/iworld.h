@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "math/vec3.h"
+
+namespace zelvanor {
+namespace scene {
+class IScene;
+class ISceneObject;
+}  // namespace scene
+
+namespace world {
+
+// The physics world: static collision geometry from the scene, a movable water floor and the
+// walking character that carries a scene object. Bodies are looked up by name.
+class IWorld {
+public:
+    // One fixed simulation step; returns 0.
+    virtual int update() = 0;
+    // (Re)creates the simulation and the bodies of the scene's geometry.
+    virtual void build() = 0;
+    // Not owned; used by the next build.
+    virtual void setScene(scene::IScene* scene) = 0;
+    virtual void addCharacter(float mass, scene::ISceneObject* object, std::string name,
+                              math::Vec3 dimensions) = 0;
+    virtual void setKinematic(std::string name) = 0;
+    virtual void toggleKinematic(std::string name) = 0;
+    // Takes the body out of the simulation; it stays known by name.
+    virtual void removeBody(std::string name) = 0;
+    // Puts the body back at its scene object's current placement.
+    virtual void addBody(std::string name) = 0;
+    virtual void setControls(std::string name, float engineForce, float brake, float steering) = 0;
+    virtual void applyImpulse(std::string name, math::Vec3 impulse) = 0;
+    virtual ~IWorld() = default;
+};
+
+}  // namespace world
+}  // namespace zelvanor

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "math/simpletransform.h"
+#include "math/vec3.h"
+#include "scene/sceneobject.h"
+#include "world/bulletworld.h"
+
+namespace zelvanor {
+namespace world {
+namespace test {
+
+// A scene object with its triangles, kept alive as long as the world that references them.
+struct Piece {
+    scene::SceneObject object;
+    std::vector<math::Vec3> positions;
+    std::vector<uint32_t> indices;
+};
+
+// Small collision scenes built from quads, and the walking character on top of them.
+class PhysicsScene {
+public:
+    static constexpr float kStep = 1.0f / 60.0f;
+
+    // The horizontal square [x0, x1] x [z0, z1] at height y, zero thickness.
+    Piece& addFloor(const std::string& name, float y, float x0, float x1, float z0, float z1);
+    // The vertical square [x0, x1] x [y0, y1] across z, zero thickness.
+    Piece& addWall(const std::string& name, float z, float x0, float x1, float y0, float y1);
+
+    // A world over the pieces (bounds: their box) with the character "MainCamera" of the
+    // viewer's size and mass placed at start.
+    void createWorld(const math::Vec3& start);
+    void run(int steps);
+    math::Vec3 position() { return character.getTransform()->getTranslation(); }
+
+    BulletWorld world;
+    scene::SceneObject character;
+    std::vector<std::unique_ptr<Piece>> pieces;
+
+private:
+    Piece& addPiece(const std::string& name, std::vector<math::Vec3> corners);
+};
+
+}  // namespace test
+}  // namespace world
+}  // namespace zelvanor

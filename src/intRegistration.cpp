@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "intEffect.h"
 #include "intLibrary.h"
 #include "intMatrix.h"
 #include "intMesh.h"
@@ -22,6 +23,7 @@ void add(intLibrary& library, const char* elementName) {
 void registerIntegrationClasses(intLibrary& library) {
     add<intMesh>(library, "mesh");
     add<intTriangles>(library, "triangles");
+    add<intEffect>(library, "effect");
     add<intMatrix>(library, "matrix");
     add<intCamera>(library, "camera");
     add<intLight>(library, "light");

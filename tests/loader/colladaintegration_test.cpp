@@ -8,42 +8,17 @@
 #include "intLibrary.h"
 #include "intMatrix.h"
 #include "intMesh.h"
-#include "intRegistration.h"
 #include "intTriangles.h"
-#include "loader/colladadocument.h"
 
 namespace {
 
 using namespace orvant::test::dae;
 using orvant::test::TempFile;
+using orvant::test::dae::Loaded;
 using zelvanor::intLevel;
 using zelvanor::intLibrary;
 using zelvanor::render::AttributeList;
 using zelvanor::render::IndexList;
-
-// A document opened with the engine's integration classes registered and their objects made.
-class Loaded {
-public:
-    explicit Loaded(const std::string& text) : file(".dae", text), library(doc) {
-        std::string reason;
-        EXPECT_TRUE(doc.open(file.getPath(), reason)) << reason;
-        zelvanor::registerIntegrationClasses(library);
-        std::string unknown;
-        EXPECT_TRUE(library.bindTypes(unknown)) << unknown;
-        library.createObjects();
-    }
-
-    daeElement* find(const char* name) { return doc.getRoot()->getDescendant(name); }
-
-    zelvanor::geometry::Mesh* mesh() {
-        auto* object = library.get<zelvanor::intMesh>(find("mesh"), intLevel::converted);
-        return object ? object->getMesh() : nullptr;
-    }
-
-    TempFile file;
-    zelvanor::ColladaDocument doc;
-    intLibrary library;
-};
 
 const AttributeList& attribute(zelvanor::geometry::Mesh& mesh, int number) {
     return mesh.getVertexData()->getAttribute(number);

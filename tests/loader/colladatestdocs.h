@@ -1,11 +1,17 @@
 #pragma once
 
+#include <dae.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "colladatestfiles.h"
 #include "engine/logger.h"
+#include "intLibrary.h"
+#include "intMesh.h"
+#include "intRegistration.h"
+#include "loader/colladadocument.h"
 
 // Builders for the small COLLADA documents the loader tests write.
 namespace orvant::test::dae {
@@ -95,6 +101,30 @@ public:
 
 private:
     TempFile file;
+};
+
+// A document opened with the engine's integration classes registered and their objects made.
+class Loaded {
+public:
+    explicit Loaded(const std::string& text) : file(".dae", text), library(doc) {
+        std::string reason;
+        EXPECT_TRUE(doc.open(file.getPath(), reason)) << reason;
+        zelvanor::registerIntegrationClasses(library);
+        std::string unknown;
+        EXPECT_TRUE(library.bindTypes(unknown)) << unknown;
+        library.createObjects();
+    }
+
+    daeElement* find(const char* name) { return doc.getRoot()->getDescendant(name); }
+
+    zelvanor::geometry::Mesh* mesh() {
+        auto* object = library.get<zelvanor::intMesh>(find("mesh"), zelvanor::intLevel::converted);
+        return object ? object->getMesh() : nullptr;
+    }
+
+    TempFile file;
+    zelvanor::ColladaDocument doc;
+    zelvanor::intLibrary library;
 };
 
 }  // namespace orvant::test::dae

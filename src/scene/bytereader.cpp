@@ -1,0 +1,130 @@
+#include "scene/bytereader.h"
+
+#include <cstring>
+
+#include "engine/logger.h"
+
+namespace zelvanor {
+namespace scene {
+namespace {
+
+constexpr bool kLittleEndianHost = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+std::uint32_t decode32(const unsigned char* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
+// Copies count 32-bit little-endian words into out, whatever the host's byte order.
+void copyWords(void* out, const unsigned char* in, std::size_t count) {
+    if (kLittleEndianHost) {
+        if (count) std::memcpy(out, in, count * 4);
+        return;
+    }
+    auto* words = static_cast<std::uint32_t*>(out);
+    for (std::size_t i = 0; i < count; ++i) words[i] = decode32(in + i * 4);
+}
+
+}  // namespace
+
+ByteReader::ByteReader(const void* data, std::size_t size)
+    : begin(static_cast<const unsigned char*>(data)), cur(begin), end(begin + size) {}
+
+bool ByteReader::failAt(std::size_t where, const std::string& why) {
+    if (!hasFailed) {
+        hasFailed = true;
+        reason = why;
+        failedAt = where;
+    }
+    return false;
+}
+
+void ByteReader::fail(const std::string& why) {
+    failAt(offset(), why);
+}
+
+bool ByteReader::take(std::size_t count, const char* what) {
+    return takeArray(count, 1, what);
+}
+
+bool ByteReader::takeArray(std::size_t count, std::size_t elementSize, const char* what) {
+    if (hasFailed) return false;
+    if (count > remaining() / elementSize) {
+        return failAt(offset(),
+                      formatMessage("the file ends inside %s (%zu bytes left)", what, remaining()));
+    }
+    return true;
+}
+
+bool ByteReader::readInt32(std::int32_t& value) {
+    if (!take(4, "a 32-bit integer")) return false;
+    value = static_cast<std::int32_t>(decode32(cur));
+    cur += 4;
+    return true;
+}
+
+bool ByteReader::readFloat(float& value) {
+    if (!take(4, "a float")) return false;
+    copyWords(&value, cur, 1);
+    cur += 4;
+    return true;
+}
+
+bool ByteReader::readFloats(float* values, std::size_t count) {
+    if (!takeArray(count, 4, "a float array")) return false;
+    copyWords(values, cur, count);
+    cur += count * 4;
+    return true;
+}
+
+bool ByteReader::readUInt32s(std::uint32_t* values, std::size_t count) {
+    if (!takeArray(count, 4, "an index array")) return false;
+    copyWords(values, cur, count);
+    cur += count * 4;
+    return true;
+}
+
+bool ByteReader::readBytes(void* out, std::size_t count) {
+    if (!take(count, "a byte block")) return false;
+    if (count) std::memcpy(out, cur, count);
+    cur += count;
+    return true;
+}
+
+bool ByteReader::skip(std::size_t count) {
+    if (!take(count, "a skipped block")) return false;
+    cur += count;
+    return true;
+}
+
+bool ByteReader::readString(std::string& value, std::size_t maxLength) {
+    std::size_t start = offset();
+    std::int32_t length = 0;
+    if (!readInt32(length)) return false;
+    if (length < 0 || static_cast<std::size_t>(length) > maxLength) {
+        return failAt(start,
+                      formatMessage("string length %d is outside 0..%zu", length, maxLength));
+    }
+    std::size_t n = static_cast<std::size_t>(length);
+    if (!take(n + 1, "a string")) return false;
+    if (cur[n] != 0) return failAt(offset() + n, "a string is not ended by a zero byte");
+    value.assign(reinterpret_cast<const char*>(cur), n);
+    cur += n + 1;
+    return true;
+}
+
+bool ByteReader::readCount(std::size_t elementSize, std::size_t& count) {
+    std::size_t start = offset();
+    std::int32_t value = 0;
+    if (!readInt32(value)) return false;
+    if (value < 0) return failAt(start, formatMessage("negative count %d", value));
+    count = static_cast<std::size_t>(value);
+    if (elementSize > 0 && count > remaining() / elementSize) {
+        return failAt(start, formatMessage("count %d needs more bytes than the %zu left", value,
+                                           remaining()));
+    }
+    return true;
+}
+
+}  // namespace scene
+}  // namespace zelvanor

@@ -1,0 +1,61 @@
+#include "scene/bytewriter.h"
+
+#include <cstring>
+
+namespace zelvanor {
+namespace scene {
+namespace {
+
+constexpr bool kLittleEndianHost = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+void encode32(std::uint32_t v, char* p) {
+    p[0] = static_cast<char>(v & 0xff);
+    p[1] = static_cast<char>((v >> 8) & 0xff);
+    p[2] = static_cast<char>((v >> 16) & 0xff);
+    p[3] = static_cast<char>((v >> 24) & 0xff);
+}
+
+}  // namespace
+
+void ByteWriter::writeWords(const void* words, std::size_t count) {
+    if (kLittleEndianHost) {
+        out.write(static_cast<const char*>(words), static_cast<std::streamsize>(count * 4));
+        return;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(words);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t v;
+        std::memcpy(&v, bytes + i * 4, 4);
+        char le[4];
+        encode32(v, le);
+        out.write(le, 4);
+    }
+}
+
+void ByteWriter::writeInt32(std::int32_t value) {
+    writeWords(&value, 1);
+}
+
+void ByteWriter::writeFloat(float value) {
+    writeWords(&value, 1);
+}
+
+void ByteWriter::writeFloats(const float* values, std::size_t count) {
+    writeWords(values, count);
+}
+
+void ByteWriter::writeUInt32s(const std::uint32_t* values, std::size_t count) {
+    writeWords(values, count);
+}
+
+void ByteWriter::writeBytes(const void* data, std::size_t count) {
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(count));
+}
+
+void ByteWriter::writeString(const std::string& value) {
+    writeInt32(static_cast<std::int32_t>(value.size()));
+    out.write(value.c_str(), static_cast<std::streamsize>(value.size() + 1));
+}
+
+}  // namespace scene
+}  // namespace zelvanor

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+namespace zelvanor {
+namespace scene {
+
+// Writes little-endian 32-bit values and length-prefixed strings to a binary stream.
+class ByteWriter {
+public:
+    explicit ByteWriter(std::ostream& out) : out(out) {}
+
+    void writeInt32(std::int32_t value);
+    void writeFloat(float value);
+    void writeFloats(const float* values, std::size_t count);
+    void writeUInt32s(const std::uint32_t* values, std::size_t count);
+    void writeBytes(const void* data, std::size_t count);
+    // Length, characters, then a zero byte.
+    void writeString(const std::string& value);
+
+    bool good() const { return out.good(); }
+
+private:
+    void writeWords(const void* words, std::size_t count);
+
+    std::ostream& out;
+};
+
+}  // namespace scene
+}  // namespace zelvanor

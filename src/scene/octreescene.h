@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "geometry/boundingbox.h"
+#include "scene/iscene.h"
+
+namespace zelvanor {
+namespace render {
+class IRenderable;
+}
+
+namespace scene {
+
+class Octree;
+
+// The scene of the viewer: a flat object list that can be compiled into an octree.
+class OctreeScene : public IScene {
+public:
+    OctreeScene() = default;
+    ~OctreeScene() override;
+
+    void draw() override;
+    int getNumObjects() override { return 0; }
+    void* getObjectAt(int) override { return nullptr; }
+    int getNumFaces() override { return 0; }
+    int getNumVertices() override { return 0; }
+    int queryA(int) override { return 0; }
+    int queryB(int) override { return 0; }
+    int getNumFacesOf(int) override { return 0; }
+    int getNumVerticesOf(int) override { return 0; }
+
+    bool build() override;
+    void add(ISceneObject* object) override;
+    ObjectList* getVisibleObjects(const render::Frustum* frustum, Camera* camera) override;
+    ObjectList* getAllObjects() override;
+    ISceneObject* getObject(const std::string& name) override;
+    void addCamera(Camera* camera) override;
+    Camera* getCamera(const std::string& name) override;
+    std::vector<Camera*>* getCameras() override { return &cameras; }
+    void addLight(Light* light) override;
+    Light* getLight(const std::string& name) override;
+    std::vector<Light*>* getLights() override { return &lights; }
+    bool compile() override;
+    geometry::BoundingBox* getBoundingBox() override { return &bounds; }
+    int addMaterial(const materials::Material& material) override;
+    // The pass's library material mapped to id; without a map entry, the scene's own material
+    // at that position (null when there is none either).
+    materials::Material* getMaterialById(int id) override;
+    std::string getTypeName() override { return "Octree"; }
+    void setMaterialsEnabled(bool flag) override;
+
+    Octree* getOctree() { return octree; }
+
+private:
+    void releaseObjects();
+    static void uploadRenderable(render::IRenderable* renderable);
+
+    ObjectList resultList;
+    ObjectList objects;
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    Octree* octree = nullptr;
+    bool compiled = false;
+    bool built = false;
+    geometry::BoundingBox bounds;
+    // The renderables of added objects; objects share them, the scene owns them.
+    std::vector<render::IRenderable*> renderables;
+    std::unordered_set<render::IRenderable*> ownedRenderables;
+};
+
+}  // namespace scene
+}  // namespace zelvanor

@@ -1,11 +1,11 @@
 #include "materials/textformat.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+
+#include "mendral/filenames.h"
 
 namespace zelvanor {
 namespace materials {
@@ -17,17 +17,14 @@ std::string formatNumber(float value) {
 }
 
 std::string joinPath(const std::string& directory, const std::string& name) {
-    std::string portable = name;
-    std::replace(portable.begin(), portable.end(), '\\', '/');
+    std::string portable = filenames::toNativeSeparators(name);
     if (directory.empty()) return portable;
     return directory + "/" + portable;
 }
 
 std::string relativeName(const std::string& directory, const std::string& fullName) {
     if (directory.empty()) return fullName;
-    std::filesystem::path relative =
-        std::filesystem::path(fullName).lexically_relative(std::filesystem::path(directory));
-    return relative.empty() ? fullName : relative.generic_string();
+    return filenames::getRelativePath(directory, fullName);
 }
 
 bool parseFloat(const std::string& text, float& value) {

@@ -1,0 +1,110 @@
+#include "materials/materialcolor.h"
+
+#include <GL/glew.h>
+
+#include <sstream>
+
+#include "engine/logger.h"
+#include "engine/textreader.h"
+#include "materials/textformat.h"
+
+namespace zelvanor {
+namespace materials {
+namespace {
+
+void sendColor(GLenum name, const math::Vec4& color) {
+    const float values[4] = {color.x, color.y, color.z, color.w};
+    glMaterialfv(GL_FRONT_AND_BACK, name, values);
+}
+
+void writeColor(std::ostream& out, const math::Vec4& color) {
+    out << formatNumber(color.x) << ' ' << formatNumber(color.y) << ' ' << formatNumber(color.z)
+        << ' ' << formatNumber(color.w) << '\n';
+}
+
+bool sameColor(const math::Vec4& a, const math::Vec4& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+float& component(math::Vec4& color, int index) {
+    switch (index) {
+        case 0:
+            return color.x;
+        case 1:
+            return color.y;
+        case 2:
+            return color.z;
+        default:
+            return color.w;
+    }
+}
+
+}  // namespace
+
+void MaterialColor::apply() const {
+    sendColor(GL_AMBIENT, ambient);
+    sendColor(GL_AMBIENT_AND_DIFFUSE, diffuse);
+    sendColor(GL_SPECULAR, specular);
+    sendColor(GL_EMISSION, emission);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, shininess);
+}
+
+void MaterialColor::restoreDefaults() {
+    sendColor(GL_AMBIENT, math::Vec4(0.2f, 0.2f, 0.2f, 1.0f));
+    sendColor(GL_DIFFUSE, math::Vec4(0.8f, 0.8f, 0.8f, 1.0f));
+    sendColor(GL_SPECULAR, math::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    sendColor(GL_EMISSION, math::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0.0f);
+}
+
+bool MaterialColor::operator==(const MaterialColor& other) const {
+    return sameColor(ambient, other.ambient) && sameColor(specular, other.specular) &&
+           sameColor(emission, other.emission) && sameColor(diffuse, other.diffuse) &&
+           shininess == other.shininess;
+}
+
+void MaterialColor::write(std::ostream& out) const {
+    out << "COLOR\n";
+    writeColor(out, diffuse);
+    writeColor(out, ambient);
+    writeColor(out, specular);
+    writeColor(out, emission);
+    out << formatNumber(shininess) << '\n';
+}
+
+// Value order in the text: diffuse, ambient, specular, emission, shininess.
+void MaterialColor::setValue(int index, float value) {
+    math::Vec4* colors[4] = {&diffuse, &ambient, &specular, &emission};
+    if (index < 16) {
+        component(*colors[index / 4], index % 4) = value;
+    } else {
+        shininess = value;
+    }
+}
+
+bool MaterialColor::read(TextReader& in, std::string& unread) {
+    int index = 0;
+    std::string line;
+    while (index < kValueCount && in.next(line)) {
+        std::istringstream tokens(line);
+        std::string token;
+        while (index < kValueCount && tokens >> token) {
+            float value = 0.0f;
+            if (!parseFloatToken(token, value)) {
+                ZV_LOG(LOG_ERROR, "Not a number in the COLOR section of %s: %s",
+                       in.getFileName().c_str(), line.c_str());
+                unread = line;
+                return false;
+            }
+            setValue(index++, value);
+        }
+    }
+    if (index < kValueCount) {
+        in.reportTruncation("COLOR");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace materials
+}  // namespace zelvanor

@@ -1,0 +1,158 @@
+#include "materials/materialtextures.h"
+
+#include <GL/glew.h>
+
+#include <regex>
+
+#include "engine/logger.h"
+#include "engine/textreader.h"
+#include "materials/ctexture.h"
+#include "materials/rendertargets.h"
+#include "materials/textformat.h"
+#include "mendral/ctexturemanager.h"
+
+namespace zelvanor {
+namespace materials {
+namespace {
+
+bool validUnit(int unit) {
+    return unit >= 0 && unit < kTextureUnits;
+}
+
+void bindOn(int unit, const CTexture* texture) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    texture->bind();
+}
+
+void unbindOn(int unit, const CTexture* texture) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    texture->unbind();
+}
+
+bool parseLabel(const std::string& line, int& pass, int& target) {
+    static const std::regex pattern(R"(LABEL=\s*Pass\s*#\s*(-?\d+):\s*RT\s*(-?\d+).*)");
+    std::smatch match;
+    if (!std::regex_match(line, match, pattern)) return false;
+    return parseInt(match[1].str(), pass) && parseInt(match[2].str(), target);
+}
+
+}  // namespace
+
+CTexture* MaterialTextures::getUnit(int unit) const {
+    return validUnit(unit) ? units[unit] : nullptr;
+}
+
+void MaterialTextures::setUnit(int unit, unsigned glTextureName) {
+    setTexture(unit, CTextureManager::instance().getByGlName(glTextureName));
+}
+
+void MaterialTextures::setTexture(int unit, CTexture* texture) {
+    if (!validUnit(unit)) {
+        ZV_LOG(LOG_WARN, "Texture unit %d outside 0..%d ignored", unit, kTextureUnits - 1);
+        return;
+    }
+    units[unit] = texture;
+}
+
+bool MaterialTextures::isEmpty() const {
+    for (const CTexture* texture : units) {
+        if (texture) return false;
+    }
+    return true;
+}
+
+void MaterialTextures::bindAll() const {
+    for (int unit = 0; unit < kTextureUnits; ++unit) {
+        if (units[unit]) bindOn(unit, units[unit]);
+    }
+}
+
+void MaterialTextures::unbindAll() const {
+    for (int unit = 0; unit < kTextureUnits; ++unit) {
+        if (units[unit]) unbindOn(unit, units[unit]);
+    }
+}
+
+void MaterialTextures::bindFirst() const {
+    if (units[0]) bindOn(0, units[0]);
+}
+
+void MaterialTextures::unbindFirst() const {
+    if (units[0]) unbindOn(0, units[0]);
+}
+
+void MaterialTextures::write(std::ostream& out, const std::string& directory) const {
+    if (isEmpty()) return;
+    out << "TEXTURES\n";
+    for (int unit = 0; unit < kTextureUnits; ++unit) {
+        const CTexture* texture = units[unit];
+        if (!texture) continue;
+        out << "TEXTURE UNIT= " << unit << '\n';
+        if (!texture->getFileName().empty()) {
+            out << "FILE= " << relativeName(directory, texture->getFileName()) << '\n';
+            texture->writeSection(out);
+        } else {
+            out << "LABEL= " << texture->getLabel() << '\n';
+        }
+    }
+    out << "END TEXTURES\n";
+}
+
+void MaterialTextures::read(TextReader& in, const std::string& directory) {
+    std::string line;
+    while (in.next(line)) {
+        if (line == "END TEXTURES") return;
+        if (line.rfind("TEXTURE UNIT=", 0) != 0) continue;
+        int unit = -1;
+        if (!readTextureUnit(line, in.getFileName(), unit)) unit = -1;
+        if (!in.next(line)) break;
+        if (line == "END TEXTURES") return;
+        if (!readEntry(in, directory, line, unit)) return;
+    }
+    in.reportTruncation("TEXTURES");
+}
+
+// False when the input ended inside the entry (already reported).
+bool MaterialTextures::readEntry(TextReader& in, const std::string& directory,
+                                 const std::string& line, int unit) {
+    if (line.compare(0, 4, "FILE") == 0) return readFileEntry(in, directory, line, unit);
+    readLabelEntry(line, in.getFileName(), unit);
+    return true;
+}
+
+bool MaterialTextures::readFileEntry(TextReader& in, const std::string& directory,
+                                     const std::string& line, int unit) {
+    std::string name = line.size() > 6 ? line.substr(6) : std::string();
+    CTexture* texture = nullptr;
+    if (name.empty()) {
+        ZV_LOG(LOG_WARN, "Texture entry without a file name in %s", in.getFileName().c_str());
+    } else if (validUnit(unit)) {
+        texture = CTextureManager::instance().getTexture(joinPath(directory, name));
+    }
+    if (!texture) {
+        TextureParameters ignored;
+        return readTextureSection(in, ignored);
+    }
+    units[unit] = texture;
+    return texture->readSection(in);
+}
+
+void MaterialTextures::readLabelEntry(const std::string& line, const std::string& fileName,
+                                      int unit) {
+    int pass = 0;
+    int target = 0;
+    if (!parseLabel(line, pass, target)) {
+        ZV_LOG(LOG_WARN, "Unreadable texture entry in %s: %s", fileName.c_str(), line.c_str());
+        return;
+    }
+    if (!validUnit(unit)) return;
+    CTexture* texture = findRenderTarget(pass, target);
+    if (!texture) {
+        ZV_LOG(LOG_WARN, "No render target %d of pass %d for %s", target, pass, fileName.c_str());
+        return;
+    }
+    units[unit] = texture;
+}
+
+}  // namespace materials
+}  // namespace zelvanor

@@ -45,6 +45,9 @@ void CTexture::createGlTexture() {
     if (target == GL_TEXTURE_3D) glTexParameteri(target, GL_TEXTURE_WRAP_R, parameters.wrapR);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, parameters.magFilter);
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, parameters.minFilter);
+    // Only 2D textures get mipmaps; without this a mipmap filter would leave the others
+    // incomplete, and OpenGL would draw as if no texture were bound.
+    if (target != GL_TEXTURE_2D) glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, 0);
 }
 
 // A one-texel-wide image is uploaded along its height, so that no texel is lost.
@@ -55,7 +58,7 @@ void CTexture::upload(const unsigned char* pixels) {
     } else if (target == GL_TEXTURE_2D) {
         gluBuild2DMipmaps(target, format, width, height, format, GL_UNSIGNED_BYTE, pixels);
     } else {
-        glTexImage3D(target, 0, format, width, height, 1, 0, format, GL_UNSIGNED_BYTE, pixels);
+        glTexImage3D(target, 0, format, width, height, depth, 0, format, GL_UNSIGNED_BYTE, pixels);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <IL/il.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <vector>
 
 #include "materials/ctexturedevil.h"
@@ -80,6 +81,56 @@ TEST_F(TextureGLTest, ImageOneTexelHighOrWideBecomesOneDimensional) {
         else
             EXPECT_EQ((std::vector<Rgba>{kRed, kBlue, kGreen, kRed}), line);
     }
+}
+
+// An image source with several slices, as no DevIL kind accepted here has them.
+class VolumeTexture : public zelvanor::materials::CTexture {
+public:
+    unsigned char* getPixels() override { return reinterpret_cast<unsigned char*>(voxels.data()); }
+    bool loadImage(const std::string&) override { return true; }
+    void releaseImage() override {}
+    void prepareImage() override {}
+    int getImageWidth() override { return 2; }
+    int getImageHeight() override { return 2; }
+    int getImageDepth() override { return 2; }
+    int convertImage() override { return GL_RGBA; }
+
+    std::vector<Rgba> voxels{kRed, kRed, kRed, kRed, kBlue, kBlue, kBlue, kBlue};
+};
+
+TEST_F(TextureGLTest, DeepImageBecomesThreeDimensionalWithEverySlice) {
+    VolumeTexture texture;
+    texture.getParameters().wrapR = GL_CLAMP_TO_EDGE;
+    texture.load("volume");
+    ASSERT_NE(0u, texture.getGlName());
+    EXPECT_EQ(GL_TEXTURE_3D, texture.getTarget());
+    GLint depth = 0, wrapR = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_3D, 0, GL_TEXTURE_DEPTH, &depth);
+    glGetTexParameteriv(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, &wrapR);
+    EXPECT_EQ(2, depth);
+    EXPECT_EQ(GL_CLAMP_TO_EDGE, wrapR);
+    EXPECT_EQ(kBlue, texels(GL_TEXTURE_3D, 8)[7]);
+    std::ostringstream section;
+    texture.writeSection(section);
+    EXPECT_NE(std::string::npos, section.str().find("WRAP R= 33071\nWRAP T= 10497\nWRAP S="));
+}
+
+TEST_F(TextureGLTest, OneDimensionalTextureDrawsWithTheDefaultFilters) {
+    dir.write("green.tga", tgaBytes(uniformPicture(4, 1, kGreen), true));
+    CTextureDevIL texture;
+    texture.load(dir.file("green.tga"));
+    texture.bind();
+    glColor4f(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBegin(GL_QUADS);
+    glTexCoord1f(0.5f);
+    glVertex2f(-1, -1);
+    glVertex2f(1, -1);
+    glVertex2f(1, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    texture.unbind();
+    EXPECT_EQ(kGreen, readPixel(kWidth / 2, kHeight / 2));
 }
 
 TEST_F(TextureGLTest, FirstTextureRowIsThePicturesBottomRow) {

@@ -41,6 +41,7 @@ void requireVertices(const VertexData& source, const IndexList& indices) {
 // the source vertex it copies.
 IndexList renumberByFirstUse(IndexList& indices, std::size_t sourceVertices) {
     IndexList sources;
+    sources.reserve(std::min(indices.size(), sourceVertices));
     if (sourceVertices <= kDenseTableFactor * indices.size()) {
         std::vector<std::uint32_t> newIndex(sourceVertices, kUnmapped);
         for (std::uint32_t& index : indices) {
@@ -134,7 +135,7 @@ void Mesh::addGroupGeometry(materials::IMaterialGroup& group, render::IRenderabl
     for (int number : {render::ATTRIBUTE_TANGENT, render::ATTRIBUTE_BINORMAL}) {
         used.setGenericAttribute(number, gather(from.getAttribute(number), sources), 0);
     }
-    const int offset = getVertexData()->append(used);
+    const int offset = getVertexData()->append(std::move(used));
     group.getIndexData()->shiftIndices(offset);
     addMaterialGroup(&group);
 }

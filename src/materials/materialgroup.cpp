@@ -13,6 +13,19 @@ float finiteOrOne(float factor) {
     return std::isfinite(factor) ? factor : 1.0f;
 }
 
+// Vertices are visited once however many triangles share them; indices past the coordinate list
+// (a mesh without texture coordinates) are skipped.
+void scaleEachVertexOnce(render::AttributeList& coordinates, const render::IndexList& indices,
+                         float su, float sv) {
+    std::vector<bool> visited(coordinates.size(), false);
+    for (std::uint32_t index : indices) {
+        if (index >= coordinates.size() || visited[index]) continue;
+        visited[index] = true;
+        coordinates[index].x *= su;
+        coordinates[index].y *= sv;
+    }
+}
+
 }  // namespace
 
 MaterialGroup::MaterialGroup() = default;
@@ -32,19 +45,12 @@ void MaterialGroup::scaleTextureCoordinates(float repeatU, float repeatV, float 
     const float su = repeatU / coverageU;
     const float sv = repeatV / coverageV;
     if (!std::isfinite(su) || !std::isfinite(sv)) {
-        ZV_LOG(LOG_WARN, "Texture scale with zero coverage (%.2f,%.2f) kept on that axis",
+        ZV_LOG(LOG_WARN, "Texture coverage (%.2f,%.2f) gives no finite scale; axis left as it is",
                coverageU, coverageV);
     }
     if (!parent) return;
-    render::AttributeList& coordinates =
-        parent->getVertexData()->editAttribute(render::ATTRIBUTE_TEXCOORD0);
-    std::vector<bool> visited(coordinates.size(), false);
-    for (std::uint32_t index : getIndexData()->getIndexList()) {
-        if (index >= coordinates.size() || visited[index]) continue;
-        visited[index] = true;
-        coordinates[index].x *= finiteOrOne(su);
-        coordinates[index].y *= finiteOrOne(sv);
-    }
+    scaleEachVertexOnce(parent->getVertexData()->editAttribute(render::ATTRIBUTE_TEXCOORD0),
+                        getIndexData()->getIndexList(), finiteOrOne(su), finiteOrOne(sv));
 }
 
 }  // namespace zelvanor::materials

@@ -51,21 +51,35 @@ void VertexData::setIndices(IndexList list) {
 }
 
 int VertexData::append(const VertexData& other) {
+    return appendFrom(other, nullptr);
+}
+
+int VertexData::append(VertexData&& other) {
+    return appendFrom(other, &other == this ? nullptr : &other);
+}
+
+int VertexData::appendFrom(const VertexData& other, VertexData* movable) {
     const std::size_t positions = attributes[ATTRIBUTE_POSITION].size();
     const std::size_t otherPositions = other.attributes[ATTRIBUTE_POSITION].size();
     for (int number = 0; number <= ATTRIBUTE_GENERIC_LAST; ++number) {
         AttributeList& target = attributes[number];
         const AttributeList& source = other.attributes[number];
-        if (number != ATTRIBUTE_POSITION) {
-            if (source.empty()) {
-                if (!target.empty()) target.resize(target.size() + otherPositions);
-                continue;
-            }
-            if (target.empty()) target.resize(positions);
+        if (source.empty()) {
+            if (!target.empty()) target.resize(target.size() + otherPositions);
+            continue;
         }
+        if (movable && target.empty() && positions == 0) {
+            target = std::move(movable->attributes[number]);
+            continue;
+        }
+        if (target.empty()) target.resize(positions);
         appendList(target, source);
     }
-    appendList(indices, other.indices);
+    if (movable && indices.empty()) {
+        indices = std::move(movable->indices);
+    } else {
+        appendList(indices, other.indices);
+    }
     return static_cast<int>(positions);
 }
 

@@ -72,6 +72,8 @@ public:
     // positions this object had before. An attribute present on one side only is padded with
     // zero vectors on the other, so every attribute stays aligned with the positions.
     int append(const VertexData& other);
+    // The same, taking other's lists over where this object has none instead of copying them.
+    int append(VertexData&& other);
     // Adds delta to every index.
     void shiftIndices(int delta);
 
@@ -99,6 +101,9 @@ protected:
     void releaseAttribute(int number);
 
 private:
+    // movable is other itself when its lists may be taken over, null when they must be copied.
+    int appendFrom(const VertexData& other, VertexData* movable);
+
     std::array<AttributeList, ATTRIBUTE_COUNT> attributes;
     IndexList indices;
 };

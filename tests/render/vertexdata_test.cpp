@@ -112,6 +112,28 @@ TEST(VertexDataTest, AppendSkipsEntry22AndGenericLocations) {
     EXPECT_EQ(0u, target.getAttributeLocation(16));
 }
 
+TEST(VertexDataTest, AppendOfATemporaryTakesOverOnlyListsThisObjectLacks) {
+    GLVertexArray target;
+    target.setAttribute(0, numbered(2, 0));
+    GLVertexArray other;
+    other.setAttribute(0, numbered(3, 10));
+    other.setAttribute(1, numbered(3, 20));
+    other.setIndices({0, 1, 2});
+    EXPECT_EQ(2, target.append(std::move(other)));
+    EXPECT_EQ(5u, target.getAttribute(0).size());
+    EXPECT_EQ(Vec3(), target.getAttribute(1)[1]);
+    EXPECT_FLOAT_EQ(22.0f, target.getAttribute(1)[4].x);
+
+    GLVertexArray empty;
+    GLVertexArray full;
+    full.setAttribute(6, numbered(3, 0));
+    full.setIndices({2, 1, 0});
+    const Vec3* coordinates = full.getAttribute(6).data();
+    empty.append(std::move(full));
+    EXPECT_EQ(coordinates, empty.getAttribute(6).data());
+    EXPECT_EQ((IndexList{2, 1, 0}), empty.getIndexList());
+}
+
 TEST(VertexDataTest, AppendToItselfDoublesTheContents) {
     GLVertexArray data;
     data.setAttribute(0, numbered(2, 0));

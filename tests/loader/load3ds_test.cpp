@@ -568,4 +568,30 @@ TEST_F(Model3dsGLTest, DrawsEachGroupWithItsMaterial) {
     glDisable(GL_LIGHT0);
 }
 
+TEST_F(Model3dsGLTest, SelectedObjectIsTheOnlyOneFilled) {
+    auto square = [](const char* name, float x0, float x1) {
+        return mesh(name,
+                    {chunk(0x4110, {u16(4), floats({x0, 0, -1, x1, 0, -1, x1, 0, 1, x0, 0, 1})}),
+                     chunk(0x4120, {u16(2), shorts({0, 1, 2, 0, 0, 2, 3, 0})})});
+    };
+    auto model = load(file({square("Left", -2, 0), square("Right", 0, 2)}));
+    ASSERT_NE(nullptr, model);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3f(1, 0, 0);  // unlit: the triangles take the current colour
+    model->setSelectedObject(1);
+    model->draw();
+    glColor3f(1, 1, 1);
+    auto left = readPixel(kWidth / 4, kHeight / 2);
+    auto right = readPixel(kWidth * 3 / 4, kHeight / 2);
+    EXPECT_EQ(255, left[2]);  // background: only the vertices of the other object are drawn
+    EXPECT_EQ(0, left[0]);
+    EXPECT_EQ(0, right[2]);  // the white of the unlit triangles
+    EXPECT_EQ(255, right[0]);
+}
+
 }  // namespace

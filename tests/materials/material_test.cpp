@@ -1,0 +1,293 @@
+#include "materials/material.h"
+
+#include <GL/glew.h>
+#include <IL/il.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/textreader.h"
+#include "materials/ctexturedevil.h"
+#include "materials/rendertargets.h"
+#include "support/gl_context.h"
+#include "test_files.h"
+
+namespace {
+
+using orvant::test::GLTest;
+using orvant::test::LogCapture;
+using orvant::test::TempDir;
+using zelvanor::TextReader;
+using zelvanor::materials::CTexture;
+using zelvanor::materials::CTextureDevIL;
+using zelvanor::materials::Material;
+using zelvanor::materials::MaterialColor;
+using zelvanor::math::Vec4;
+
+void readMaterial(Material& material, const std::string& text, const std::string& directory) {
+    std::istringstream in(text);
+    TextReader reader(in, "material.txt");
+    material.read(reader, directory);
+}
+
+std::string writeMaterial(const Material& material, const std::string& directory) {
+    std::ostringstream out;
+    material.write(out, directory);
+    return out.str();
+}
+
+// A 2 x 2 true-colour TGA.
+std::string tinyTga() {
+    std::string bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = 2;
+    bytes[14] = 2;
+    bytes[16] = 32;
+    bytes[17] = 8;
+    for (int i = 0; i < 4; ++i) bytes += std::string("\x10\x20\x30\xff", 4);
+    return bytes;
+}
+
+const char kColorFiveLines[] =
+    "COLOR\n"
+    "0.1 0.2 0.3 0.4\n"
+    "0.5 0.6 0.7 0.8\n"
+    "0.9 1 0.11 0.12\n"
+    "0.13 0.14 0.15 0.16\n"
+    "12.5\n";
+
+void expectColorOfFiveLines(const MaterialColor& color, const std::string& context) {
+    EXPECT_EQ(Vec4(0.1f, 0.2f, 0.3f, 0.4f), color.getDiffuse()) << context;
+    EXPECT_EQ(Vec4(0.5f, 0.6f, 0.7f, 0.8f), color.getAmbient()) << context;
+    EXPECT_EQ(Vec4(0.9f, 1.0f, 0.11f, 0.12f), color.getSpecular()) << context;
+    EXPECT_EQ(Vec4(0.13f, 0.14f, 0.15f, 0.16f), color.getEmission()) << context;
+    EXPECT_FLOAT_EQ(12.5f, color.getShininess()) << context;
+}
+
+class MaterialTest : public ::testing::Test {};
+
+class MaterialGLTest : public GLTest {
+protected:
+    static void SetUpTestSuite() { ilInit(); }
+    void TearDown() override {
+        zelvanor::materials::setRenderTargetResolver(nullptr);
+        GLTest::TearDown();
+    }
+};
+
+TEST_F(MaterialTest, DefaultMaterialWritesColourAndAnEmptyStateOnly) {
+    EXPECT_EQ(
+        "NAME= Default\n"
+        "COLOR\n"
+        "0.8 0.8 0.8 1\n"
+        "0.2 0.2 0.2 1\n"
+        "0 0 0 1\n"
+        "0 0 0 1\n"
+        "0\n"
+        "STATE\n"
+        "END STATE\n"
+        "END MATERIAL\n",
+        writeMaterial(Material(), "/tmp"));
+}
+
+TEST_F(MaterialTest, ColourNumbersMayBeSpreadOverAnyLines) {
+    std::string oneLine =
+        "COLOR\n0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 0.9 1 0.11 0.12 0.13 0.14 0.15 0.16 12.5\n";
+    std::string scattered =
+        "COLOR\n0.1\n0.2 0.3\n\n0.4 0.5 0.6 0.7 0.8 0.9\t1 0.11\n 0.12 0.13 0.14 0.15 0.16\n12.5\n";
+    std::string trailing =
+        "COLOR\n0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 0.9 1 0.11 0.12 0.13 0.14 0.15 0.16 12.5 extra\n";
+    const std::string inputs[] = {kColorFiveLines, oneLine, scattered, trailing};
+    for (const std::string& colour : inputs) {
+        Material material;
+        LogCapture log;
+        readMaterial(material,
+                     "NAME= stone\n" + colour + "STATE\nBLEND = 1\nEND STATE\nEND MATERIAL\n", "");
+        expectColorOfFiveLines(material.getColor(), colour);
+        EXPECT_TRUE(material.getState().blend) << colour;
+        EXPECT_EQ("stone", material.getName());
+        EXPECT_FALSE(log.has("ERROR", "")) << colour;
+    }
+}
+
+TEST_F(MaterialTest, SectionsOverwriteOnlyWhatTheyCarry) {
+    Material material;
+    material.getState().fog = true;
+    readMaterial(material, "NAME= plain\nunknown line\nEND MATERIAL\n", "");
+    EXPECT_EQ(MaterialColor(), material.getColor());
+    EXPECT_TRUE(material.getState().fog);
+
+    readMaterial(material, "NAME= plain\nSTATE\nEND STATE\nEND MATERIAL\n", "");
+    EXPECT_FALSE(material.getState().fog);
+}
+
+TEST_F(MaterialTest, ReadBodyTakesNoNameLine) {
+    Material material;
+    material.setName("kept");
+    std::istringstream in(std::string(kColorFiveLines) + "END MATERIAL\nNAME= next\n");
+    TextReader reader(in, "body.txt");
+    material.readBody(reader, "");
+    EXPECT_EQ("kept", material.getName());
+    expectColorOfFiveLines(material.getColor(), "body");
+    std::string next;
+    ASSERT_TRUE(reader.next(next));
+    EXPECT_EQ("NAME= next", next);
+}
+
+TEST_F(MaterialTest, ABadColourLineIsReportedAndStillActedOn) {
+    LogCapture log;
+    Material material;
+    readMaterial(material,
+                 "NAME= a\nCOLOR\n0.5 0.5\nSTATE\nFOG = 1\nEND STATE\nEND MATERIAL\n"
+                 "NAME= b\n",
+                 "");
+    EXPECT_TRUE(log.has("ERROR", "material.txt"));
+    EXPECT_FLOAT_EQ(0.5f, material.getColor().getDiffuse().y);
+    EXPECT_FLOAT_EQ(0.8f, material.getColor().getDiffuse().z);
+    EXPECT_TRUE(material.getState().fog);
+    EXPECT_EQ("a", material.getName());
+}
+
+TEST_F(MaterialTest, LabelWithoutARenderTargetLeavesTheUnitEmpty) {
+    LogCapture log;
+    Material material;
+    readMaterial(material,
+                 "NAME= mirror\nTEXTURES\nTEXTURE UNIT= 2\nLABEL= Pass #0: RT 1\nEND TEXTURES\n"
+                 "END MATERIAL\n",
+                 "");
+    EXPECT_EQ(nullptr, material.getTextures().getUnit(2));
+    EXPECT_TRUE(log.has("WARN", "material.txt"));
+}
+
+TEST_F(MaterialGLTest, ApplySimpleMakesTheAmbientColourTheDiffuseOne) {
+    Material material;
+    material.getColor().setAmbient(Vec4(0.1f, 0.1f, 0.1f, 1.0f));
+    material.getColor().setDiffuse(Vec4(0.25f, 0.5f, 0.75f, 1.0f));
+    material.getColor().setShininess(20.0f);
+    material.applySimple();
+    float ambient[4] = {};
+    float shininess = 0;
+    glGetMaterialfv(GL_BACK, GL_AMBIENT, ambient);
+    glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
+    EXPECT_FLOAT_EQ(0.25f, ambient[0]);
+    EXPECT_FLOAT_EQ(0.75f, ambient[2]);
+    EXPECT_FLOAT_EQ(20.0f, shininess);
+
+    material.undoSimple();
+    float diffuse[4] = {};
+    glGetMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    EXPECT_FLOAT_EQ(0.2f, ambient[0]);
+    EXPECT_FLOAT_EQ(0.8f, diffuse[1]);
+}
+
+TEST_F(MaterialGLTest, ApplyFullBindsEveryUnitAndUndoUnbindsThem) {
+    TempDir dir;
+    dir.write("a.tga", tinyTga());
+    Material material;
+    material.setTextureFile(0, dir.file("a.tga"));
+    material.setTextureFile(3, dir.file("a.tga"));
+    ASSERT_NE(0u, material.getTextures().getUnit(3)->getGlName());
+    material.applyFull();
+    for (int unit : {0, 3}) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D)) << unit;
+    }
+    material.undoFull();
+    for (int unit : {0, 3}) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << unit;
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+TEST_F(MaterialGLTest, WrittenMaterialReadsBackEqualInEveryField) {
+    TempDir dir;
+    dir.write("textures/wall.tga", tinyTga());
+    dir.write("glsl/wall.vert", "#version 120\nvoid main() { gl_Position = gl_Vertex; }\n");
+    dir.write("glsl/wall.frag", "#version 120\nvoid main() { gl_FragColor = vec4(1.0); }\n");
+    CTextureDevIL renderTarget;
+    renderTarget.setLabel("Pass #1: RT 2");
+    zelvanor::materials::setRenderTargetResolver([&](int pass, int target) -> CTexture* {
+        return pass == 1 && target == 2 ? &renderTarget : nullptr;
+    });
+
+    Material original;
+    readMaterial(original,
+                 std::string("NAME= wall\n") + kColorFiveLines +
+                     "TEXTURES\n"
+                     "TEXTURE UNIT= 0\nFILE= textures\\wall.tga\nMAG FILTER= 9728\n"
+                     "MIN FILTER= 9729\nWRAP T= 33071\nWRAP S= 10497\nEND TEXTURE\n"
+                     "TEXTURE UNIT= 5\nLABEL= Pass #1: RT 2\n"
+                     "END TEXTURES\n"
+                     "SHADERS\nVERTEX SHADER=glsl/wall.vert\nFRAGMENT SHADER=glsl/wall.frag\n"
+                     "USE SHADERS=0\nBEGIN UNIFORMS\ngloss 5126 1 0 1 0.5\nEND UNIFORMS\n"
+                     "END SHADERS\n"
+                     "STATE\nBLEND=1\nBLEND SOURCE = 770\nFOG COLOR = 0.5 0.5 0.5 1\n"
+                     "END STATE\nEND MATERIAL\n",
+                 dir.get());
+    ASSERT_NE(nullptr, original.getTextures().getUnit(0));
+    EXPECT_NE(0u, original.getTextures().getUnit(0)->getGlName());
+    EXPECT_EQ(&renderTarget, original.getTextures().getUnit(5));
+
+    std::string text = writeMaterial(original, dir.get());
+    EXPECT_NE(std::string::npos, text.find("FILE= textures/wall.tga\nMAG FILTER= 9728\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("LABEL= Pass #1: RT 2\n")) << text;
+
+    Material copy;
+    readMaterial(copy, text, dir.get());
+    EXPECT_EQ(original.getName(), copy.getName());
+    EXPECT_EQ(original.getColor(), copy.getColor());
+    EXPECT_EQ(original.getState(), copy.getState());
+    for (int unit = 0; unit < zelvanor::materials::kTextureUnits; ++unit) {
+        EXPECT_EQ(original.getTextures().getUnit(unit), copy.getTextures().getUnit(unit)) << unit;
+    }
+    const auto& shaders = copy.getShaders();
+    EXPECT_EQ(original.getShaders().getVertexFile(), shaders.getVertexFile());
+    EXPECT_EQ(original.getShaders().getFragmentFile(), shaders.getFragmentFile());
+    EXPECT_EQ(0, shaders.getUseShaders());
+    ASSERT_EQ(1u, shaders.getUniforms().size());
+    EXPECT_EQ("gloss", shaders.getUniforms()[0].name);
+    EXPECT_EQ(GL_FLOAT, shaders.getUniforms()[0].type);
+    EXPECT_FLOAT_EQ(0.5f, shaders.getUniforms()[0].values[0]);
+    EXPECT_EQ(text, writeMaterial(copy, dir.get()));
+}
+
+TEST_F(MaterialGLTest, TextureUnitsOutsideTheRangeAreIgnoredWithAWarning) {
+    TempDir dir;
+    dir.write("a.tga", tinyTga());
+    LogCapture log;
+    Material material;
+    readMaterial(material,
+                 "NAME= m\nTEXTURES\n"
+                 "TEXTURE UNIT= 8\nFILE= a.tga\nMAG FILTER= 9728\nEND TEXTURE\n"
+                 "TEXTURE UNIT= -1\nLABEL= Pass #0: RT 0\n"
+                 "TEXTURE UNIT= 1\nFILE= a.tga\nEND TEXTURE\n"
+                 "END TEXTURES\nEND MATERIAL\n",
+                 dir.get());
+    EXPECT_TRUE(log.has("WARN", "Texture unit 8"));
+    EXPECT_TRUE(log.has("WARN", "Texture unit -1"));
+    EXPECT_FALSE(log.has("ERROR", ""));
+    ASSERT_NE(nullptr, material.getTextures().getUnit(1));
+    EXPECT_EQ(9729, material.getTextures().getUnit(1)->getParameters().magFilter);
+    for (int unit : {0, 2, 7}) EXPECT_EQ(nullptr, material.getTextures().getUnit(unit));
+}
+
+TEST_F(MaterialGLTest, CopiedMaterialBuildsItsOwnProgram) {
+    TempDir dir;
+    dir.write("s.vert", "#version 120\nvoid main() { gl_Position = gl_Vertex; }\n");
+    dir.write("s.frag", "#version 120\nvoid main() { gl_FragColor = vec4(1.0); }\n");
+    Material material;
+    readMaterial(material,
+                 "NAME= m\nSHADERS\nVERTEX SHADER=s.vert\nFRAGMENT SHADER=s.frag\nUSE SHADERS=1\n"
+                 "END SHADERS\nEND MATERIAL\n",
+                 dir.get());
+    material.getShaders().use();
+    Material copy(material);
+    copy.getShaders().use();
+    EXPECT_EQ(1, copy.getShaders().isLinked());
+    EXPECT_NE(material.getShaders().getProgram(), copy.getShaders().getProgram());
+    zelvanor::materials::useNone();
+}
+
+}  // namespace

@@ -203,7 +203,9 @@ TEST_F(MaterialGLTest, ApplyFullBindsEveryUnitAndUndoUnbindsThem) {
 
 TEST_F(MaterialGLTest, WrittenMaterialReadsBackEqualInEveryField) {
     TempDir dir;
-    dir.write("textures/wall.tga", tinyTga());
+    dir.write("texturas/wall.tga", tinyTga());
+    dir.write("secxiv/readme.txt", "");
+    const std::string folder = dir.file("secxiv");
     dir.write("glsl/wall.vert", "#version 120\nvoid main() { gl_Position = gl_Vertex; }\n");
     dir.write("glsl/wall.frag", "#version 120\nvoid main() { gl_FragColor = vec4(1.0); }\n");
     CTextureDevIL renderTarget;
@@ -216,26 +218,27 @@ TEST_F(MaterialGLTest, WrittenMaterialReadsBackEqualInEveryField) {
     readMaterial(original,
                  std::string("NAME= wall\n") + kColorFiveLines +
                      "TEXTURES\n"
-                     "TEXTURE UNIT= 0\nFILE= textures\\wall.tga\nMAG FILTER= 9728\n"
+                     "TEXTURE UNIT= 0\nFILE= ..\\texturas\\wall.tga\nMAG FILTER= 9728\n"
                      "MIN FILTER= 9729\nWRAP T= 33071\nWRAP S= 10497\nEND TEXTURE\n"
                      "TEXTURE UNIT= 5\nLABEL= Pass #1: RT 2\n"
                      "END TEXTURES\n"
-                     "SHADERS\nVERTEX SHADER=glsl/wall.vert\nFRAGMENT SHADER=glsl/wall.frag\n"
+                     "SHADERS\nVERTEX SHADER=../glsl/wall.vert\nFRAGMENT SHADER=../glsl/wall.frag\n"
                      "USE SHADERS=0\nBEGIN UNIFORMS\ngloss 5126 1 0 1 0.5\nEND UNIFORMS\n"
                      "END SHADERS\n"
                      "STATE\nBLEND=1\nBLEND SOURCE = 770\nFOG COLOR = 0.5 0.5 0.5 1\n"
                      "END STATE\nEND MATERIAL\n",
-                 dir.get());
+                 folder);
     ASSERT_NE(nullptr, original.getTextures().getUnit(0));
     EXPECT_NE(0u, original.getTextures().getUnit(0)->getGlName());
     EXPECT_EQ(&renderTarget, original.getTextures().getUnit(5));
 
-    std::string text = writeMaterial(original, dir.get());
-    EXPECT_NE(std::string::npos, text.find("FILE= textures/wall.tga\nMAG FILTER= 9728\n")) << text;
+    std::string text = writeMaterial(original, folder);
+    EXPECT_NE(std::string::npos, text.find("FILE= ../texturas/wall.tga\nMAG FILTER= 9728\n"))
+        << text;
     EXPECT_NE(std::string::npos, text.find("LABEL= Pass #1: RT 2\n")) << text;
 
     Material copy;
-    readMaterial(copy, text, dir.get());
+    readMaterial(copy, text, folder);
     EXPECT_EQ(original.getName(), copy.getName());
     EXPECT_EQ(original.getColor(), copy.getColor());
     EXPECT_EQ(original.getState(), copy.getState());
@@ -250,7 +253,7 @@ TEST_F(MaterialGLTest, WrittenMaterialReadsBackEqualInEveryField) {
     EXPECT_EQ("gloss", shaders.getUniforms()[0].name);
     EXPECT_EQ(GL_FLOAT, shaders.getUniforms()[0].type);
     EXPECT_FLOAT_EQ(0.5f, shaders.getUniforms()[0].values[0]);
-    EXPECT_EQ(text, writeMaterial(copy, dir.get()));
+    EXPECT_EQ(text, writeMaterial(copy, folder));
 }
 
 TEST_F(MaterialGLTest, TextureUnitsOutsideTheRangeAreIgnoredWithAWarning) {

@@ -1,5 +1,7 @@
 #include "world/bulletsimulation.h"
 
+#include <algorithm>
+
 #include "engine/logger.h"
 #include "scene/isceneobject.h"
 #include "world/zelvanorbulletmotionstate.h"
@@ -9,7 +11,8 @@ namespace world {
 
 namespace {
 
-constexpr unsigned short kMaxHandles = 16384;
+// The broadphase indexes two edges per handle with 16 bits; this keeps well inside that.
+constexpr int kHandleLimit = 16384;
 // The broadphase divides its bounds into integer cells, so a flat or empty scene box would
 // leave it without extent on some axis; the margin also keeps a character standing on the
 // highest roof inside.
@@ -49,7 +52,8 @@ btVector3 toBullet(const math::Vec3& v) {
 
 }  // namespace
 
-BulletSimulation::BulletSimulation(const math::Vec3& min, const math::Vec3& max) {
+BulletSimulation::BulletSimulation(const math::Vec3& min, const math::Vec3& max, int maxBodies)
+    : maxBodies(std::clamp(maxBodies, 1, kHandleLimit)) {
     btVector3 low(-kDefaultExtent, -kDefaultExtent, -kDefaultExtent);
     btVector3 high(kDefaultExtent, kDefaultExtent, kDefaultExtent);
     if (!isEmpty(min, max)) {
@@ -60,13 +64,17 @@ BulletSimulation::BulletSimulation(const math::Vec3& min, const math::Vec3& max)
     fallLimit = low.y();
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
-    broadphase = std::make_unique<btAxisSweep3>(low, high, kMaxHandles, nullptr);
+    broadphase = std::make_unique<btAxisSweep3>(
+        low, high, static_cast<unsigned short>(this->maxBodies), nullptr);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
                                                       solver.get(), configuration.get());
     world->setGravity(btVector3(0.0f, -10.0f, 0.0f));
     // Scene objects show the placement of the step just taken, not one step behind.
     world->setLatencyMotionStateInterpolation(false);
+    // Static bodies never move; refreshing their boxes every step costs time for every body of
+    // the town.
+    world->setForceUpdateAllAabbs(false);
 }
 
 BulletSimulation::~BulletSimulation() {
@@ -88,9 +96,8 @@ btRigidBody* BulletSimulation::createBody(float mass, scene::ISceneObject* objec
     return bodies.back().get();
 }
 
-bool BulletSimulation::hasFreeHandle() const {
-    // One handle is the broadphase's sentinel and one stays free for the character.
-    return bodies.size() + 2 < kMaxHandles;
+bool BulletSimulation::hasFreeHandle(int reserved) const {
+    return world->getNumCollisionObjects() + reserved < maxBodies;
 }
 
 bool BulletSimulation::addMeshBody(scene::ISceneObject* object,
@@ -105,7 +112,9 @@ bool BulletSimulation::addMeshBody(scene::ISceneObject* object,
             return false;
         }
     }
-    if (!hasFreeHandle()) {
+    // The broadphase has a fixed number of handles and corrupts memory past it; one stays free
+    // for the character.
+    if (!hasFreeHandle(1)) {
         ZV_LOG(LOG_ERROR, "Too many collision bodies; %s gets none", object->getName().c_str());
         return false;
     }
@@ -142,6 +151,10 @@ void BulletSimulation::addCharacter(float mass, scene::ISceneObject* object,
     dropCharacter();
     if (!object || !object->getTransform()) {
         ZV_LOG(LOG_ERROR, "The character %s has no transform to move", name.c_str());
+        return;
+    }
+    if (!hasFreeHandle(0)) {
+        ZV_LOG(LOG_ERROR, "Too many collision bodies for the character %s", name.c_str());
         return;
     }
     // Bullet sweeps only convex shapes, so the raised capsule is the hull of its two end

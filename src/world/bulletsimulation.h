@@ -22,8 +22,9 @@ namespace world {
 // vehicle. Destroying it releases all of them.
 class BulletSimulation {
 public:
-    // Broadphase bounds: the given box with a margin, or a default box when it is empty.
-    BulletSimulation(const math::Vec3& min, const math::Vec3& max);
+    // Broadphase bounds: the given box with a margin, or a default box when it is empty. The
+    // broadphase takes at most maxBodies bodies (1 to 16384).
+    BulletSimulation(const math::Vec3& min, const math::Vec3& max, int maxBodies);
     BulletSimulation(const BulletSimulation&) = delete;
     BulletSimulation& operator=(const BulletSimulation&) = delete;
     ~BulletSimulation();
@@ -50,7 +51,8 @@ private:
                             const btVector3& inertia);
     void dropCharacter();
     void addWheels();
-    bool hasFreeHandle() const;
+    // Whether a body can enter the broadphase with reserved handles still left after it.
+    bool hasFreeHandle(int reserved) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
@@ -71,6 +73,7 @@ private:
     bool vehicleInWorld = false;
     btTransform characterStart;
     float fallLimit;
+    int maxBodies;
 };
 
 }  // namespace world

@@ -49,9 +49,9 @@ void BulletWorld::addObjectBodies(scene::ISceneObject* object) {
     }
 }
 
-void BulletWorld::createWorld(const math::Vec3& min, const math::Vec3& max) {
+void BulletWorld::createWorld(const math::Vec3& min, const math::Vec3& max, int maxBodies) {
     simulation.reset();
-    simulation = std::make_unique<BulletSimulation>(min, max);
+    simulation = std::make_unique<BulletSimulation>(min, max, maxBodies);
 }
 
 bool BulletWorld::addMeshBody(scene::ISceneObject* object, const std::vector<math::Vec3>& positions,

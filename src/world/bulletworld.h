@@ -37,9 +37,13 @@ public:
     void setControls(std::string name, float engineForce, float brake, float steering) override;
     void applyImpulse(std::string name, math::Vec3 impulse) override;
 
+    // Bodies the broadphase of a built world takes, the character included.
+    static constexpr int kMaxBodies = 16384;
+
     // The two halves of build, usable without a scene. createWorld replaces the simulation
-    // (dropping every body, the character included) by an empty one over the given bounds.
-    void createWorld(const math::Vec3& min, const math::Vec3& max);
+    // (dropping every body, the character included) by an empty one over the given bounds,
+    // taking at most maxBodies bodies.
+    void createWorld(const math::Vec3& min, const math::Vec3& max, int maxBodies = kMaxBodies);
     // A body over the triangles of indices into positions; both arrays are referenced, not
     // copied, and must outlive the world. The object named "pPlane1" becomes the kinematic
     // "water" body, any other a static one. Returns false, adding nothing, for an empty or

@@ -7,6 +7,7 @@
 
 #include "animation/linearanimation.h"
 #include "math/mat4.h"
+#include "math/simpletransform.h"
 #include "world/physicsscene.h"
 
 namespace zelvanor {
@@ -198,6 +199,23 @@ TEST_F(BulletWorldTest, WalkerFallingOutOfTheSceneIsPutBackAtTheStart) {
     ASSERT_TRUE(putBack);
     EXPECT_LT(lowest, 0.0f);
     EXPECT_EQ(start, scene.position());
+}
+
+TEST_F(BulletWorldTest, BodiesBeyondTheBroadphaseCapacityAreRefused) {
+    test::Piece& tile = scene.addFloor("tile", 0.0f, -5.0f, 5.0f, -5.0f, 5.0f);
+    scene.world.createWorld(Vec3(-5.0f, 0.0f, -5.0f), Vec3(5.0f, 0.0f, 5.0f), 8);
+    int added = 0;
+    for (int i = 0; i < 20; ++i) {
+        added += scene.world.addMeshBody(&tile.object, tile.positions, tile.indices);
+    }
+    // One body stays free for the character.
+    EXPECT_EQ(7, added);
+    scene.character.setTransform(new math::SimpleTransform());
+    scene.character.getTransform()->setTranslation(0.0f, 0.5f, 0.0f);
+    scene.world.addCharacter(kMass, &scene.character, "MainCamera", Vec3(0.3f, 1.1f, 0.5f));
+    scene.run(120);
+    EXPECT_GT(scene.position().y, 0.05f);
+    EXPECT_LT(scene.position().y, 0.6f);
 }
 
 TEST_F(BulletWorldTest, UpdateWithoutWorldOrCharacterDoesNothing) {

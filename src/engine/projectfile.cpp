@@ -212,6 +212,11 @@ bool Project::readInlineLibraries(TextReader& in) {
         if (line == "END MATERIAL LIBS") return true;
         if (line != "LIB") continue;
         if (!in.next(line)) break;
+        if (line.compare(0, 6, "NAME= ") != 0) {
+            ZV_LOG(LOG_WARN, "Library without a name skipped in %s", in.getFileName().c_str());
+            if (line == "END MATERIAL LIBS") return true;
+            continue;
+        }
         if (!readInlineLibrary(in, line)) return false;
     }
     in.reportTruncation("MATERIAL LIBS");
@@ -221,7 +226,7 @@ bool Project::readInlineLibraries(TextReader& in) {
 // Materials are read into the library in place, so that what already points at them sees the
 // project's settings.
 bool Project::readInlineLibrary(TextReader& in, const std::string& nameLine) {
-    const std::string name = nameLine.size() > 6 ? nameLine.substr(6) : std::string();
+    const std::string name = nameLine.substr(6);
     materials::MaterialLibrary* library = libraries->getLibrary(name);
     if (!library) {
         library = new materials::MaterialLibrary();

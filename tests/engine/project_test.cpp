@@ -161,21 +161,23 @@ TEST_F(ProjectTest, SavedProjectLoadsIntoAProjectThatHasPasses) {
     EXPECT_NE(nullptr, manager.getMaterial("town", "Granite"));
 }
 
-TEST_F(ProjectTest, LoadSkipsLightsOutsideTheTableAndIgnoresTheActivePassLine) {
+TEST_F(ProjectTest, LoadSkipsLightsOutsideTheTableNamelessLibrariesAndTheActivePassLine) {
     project.addPass();
     project.lightPosition(7).set(7, 7, 7, 7);
     project.lightPosition(2).set(2, 2, 2, 2);
-    folder.write("p.prj",
-                 "PROJECT\nPROPERTIES\nACTIVE CAMERA PASS=3\nEND PROPERTIES\n"
-                 "LIGHTS\n"
-                 "LIGHT #9\n\tPOSITION=9,9,9,9\nEND LIGHT\n"
-                 "LIGHT #-1\n\tPOSITION=8,8,8,8\nEND LIGHT\n"
-                 "LIGHT #2\n\tPOSITION=1,x,3,4\n\tLIGHTWHERE=4\nunknown line\nEND LIGHT\n"
-                 "END LIGHTS\nSOMETHING ELSE\nEND PROJECT\n");
+    folder.write(
+        "p.prj",
+        "PROJECT\nPROPERTIES\nACTIVE CAMERA PASS=3\nEND PROPERTIES\n"
+        "LIGHTS\n"
+        "LIGHT #9\n\tPOSITION=9,9,9,9\nEND LIGHT\n"
+        "LIGHT #-1\n\tPOSITION=8,8,8,8\nEND LIGHT\n"
+        "LIGHT #2\n\tPOSITION=1,x,3,4\n\tLIGHTWHERE=4\nunknown line\nEND LIGHT\n"
+        "END LIGHTS\nSOMETHING ELSE\nMATERIAL LIBS\nLIB\nEND MATERIAL LIBS\nEND PROJECT\n");
     const int active = project.getActivePass();
     LogCapture log(folder);
     ASSERT_TRUE(project.load(folder.get(), "p.prj"));
-    EXPECT_EQ(2, occurrences(log.text(), "WARN")) << log.text();
+    EXPECT_EQ(3, occurrences(log.text(), "WARN")) << log.text();
+    EXPECT_TRUE(contains(log.text(), "Library without a name")) << log.text();
     EXPECT_TRUE(contains(log.text(), "Light number 9")) << log.text();
     EXPECT_FLOAT_EQ(7, project.lightPosition(7).x);
     EXPECT_FLOAT_EQ(2, project.lightPosition(2).y) << "a line that does not scan changes nothing";

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "materials/renderstate.h"
+#include "render/drawqueue.h"
+#include "render/irenderer.h"
+
+namespace zelvanor {
+namespace render {
+
+// The renderer on the fixed-function pipeline plus the extension entry points loaded by GLEW.
+class GLRenderer : public IRenderer {
+public:
+    // Lights 1..7 can be handed out; light 0 is reserved.
+    static constexpr int kMaxLights = 8;
+
+    GLRenderer() = default;
+    GLRenderer(const GLRenderer&) = delete;
+    GLRenderer& operator=(const GLRenderer&) = delete;
+    ~GLRenderer() override = default;
+
+    void clearQueue() override;
+    void drawQueue() override;
+    void setShaderProgram(materials::ShaderProgram* program) override;
+    void submit(scene::ISceneObject* object, int attributeMask) override;
+    void sortMaterialGroups(IRenderable* renderable) override;
+    void clear(int flags) override;
+    void doNothing(int value) override;
+    void setCamera(scene::Camera* camera) override;
+    void loadIdentity() override;
+    void setMatrixMode(int mode) override;
+    void multMatrix(math::ITransform* transform) override;
+    void pushMatrix() override;
+    void popMatrix() override;
+    void translate(const math::Vec3& offset) override;
+    void scale(const math::Vec3& factors) override;
+    const float* getProjectionModelviewMatrix() override;
+    void computeViewRays(IRenderable* renderable, scene::Camera* camera) override;
+    void drawElements(int count, const IndexList& indices) override;
+    void setScene(scene::IScene* value) override { scene = value; }
+    void setCullFace(int face) override;
+    void setColorInt(int r, int g, int b, int a) override;
+    void setColor(float r, float g, float b, float a) override;
+    void setSimpleMaterials(bool flag) override { simpleMaterials = flag; }
+    void enableFog() override;
+    void disableFog() override;
+    void flush() override;
+    void enableStereo() override { stereo = true; }
+    void disableStereo() override { stereo = false; }
+    bool isStereo() override { return stereo; }
+    void enableLighting() override;
+    void disableLighting() override;
+    void enableLight0() override;
+    void disableLight0() override;
+    bool addLight(scene::Light* light) override;
+    void removeLight(scene::Light* light) override;
+    void positionLight(scene::Light* light) override;
+    void drawBoundingBox(geometry::IBoundingVolume* box) override;
+    void setImmediateMode() override { queueMode = false; }
+    void setQueueMode() override { queueMode = true; }
+    void enableTexturing() override;
+    void disableTexturing() override;
+    void setActiveTexture(int unit) override;
+    void enableTexGen() override;
+    void disableTexGen() override;
+    void enableDepthTest() override;
+    void disableDepthTest() override;
+    void setColorMask(bool r, bool g, bool b, bool a) override;
+    math::Vec3 readPixel(int x, int y) override;
+    void enableClipPlane(int i) override;
+    void setClipPlane(int i, const double coefficients[4]) override;
+    void disableClipPlane(int i) override;
+
+    int getLightCount() const { return lightCount; }
+    const DrawQueue& getQueue() const { return queue; }
+
+private:
+    void drawImmediately(scene::ISceneObject* object, int attributeMask);
+    void queueObject(scene::ISceneObject* object);
+    materials::Material* materialOf(int materialId);
+    void drawEntry(const DrawQueue::Entry& entry);
+    void applyMaterial(const materials::Material& material);
+    void undoMaterial(const materials::Material& material);
+    void applySimpleSpecialCases(const materials::Material& material);
+    void undoSimpleSpecialCases(const materials::Material& material);
+
+    scene::IScene* scene = nullptr;
+    materials::RenderState currentState;
+    float matrixBuffer[16] = {};
+    int lightCount = 1;
+    int lightMask = 1;
+    bool queueMode = true;
+    bool simpleMaterials = true;
+    materials::ShaderProgram* shaderProgram = nullptr;
+    bool stereo = false;
+    DrawQueue queue;
+};
+
+}  // namespace render
+}  // namespace zelvanor

@@ -1,0 +1,158 @@
+#include <GL/glew.h>
+
+#include "materials/imaterialgroup.h"
+#include "materials/material.h"
+#include "math/itransform.h"
+#include "render/irenderable.h"
+#include "render/opengl/glrenderer.h"
+#include "render/processclock.h"
+#include "scene/iscene.h"
+#include "scene/isceneobject.h"
+
+namespace zelvanor {
+namespace render {
+namespace {
+
+constexpr int kWaterMaterial = 1;
+constexpr int kUnlitMaterial = 4;
+constexpr int kAlphaTestedOrder = 2;
+// Degrees of scroll per second of the water texture, applied as radians of texture offset.
+constexpr double kWaterDegreesPerSecond = 6.0;
+constexpr double kDegreesToRadians = 0.017453292519943295;
+
+void drawGroup(materials::IMaterialGroup* group, IRenderer& renderer) {
+    VertexData* indexData = group->getIndexData();
+    indexData->bindAll();
+    renderer.drawElements(indexData->getIndexCount(), indexData->getIndices());
+    indexData->unbind();
+}
+
+}  // namespace
+
+void GLRenderer::clearQueue() {
+    queue.clear();
+}
+
+materials::Material* GLRenderer::materialOf(int materialId) {
+    return scene ? scene->getMaterialById(materialId) : nullptr;
+}
+
+void GLRenderer::submit(scene::ISceneObject* object, int attributeMask) {
+    if (!object->getRenderable()) return;
+    if (queueMode) {
+        queueObject(object);
+    } else {
+        drawImmediately(object, attributeMask);
+    }
+}
+
+void GLRenderer::queueObject(scene::ISceneObject* object) {
+    for (materials::IMaterialGroup* group : object->getRenderable()->getMaterialGroups(-1)) {
+        materials::Material* material = materialOf(group->getMaterialId());
+        if (material && material->getEnabled()) {
+            queue.add(material, DrawQueue::Entry{group, object->getTransform()});
+        }
+    }
+}
+
+void GLRenderer::drawImmediately(scene::ISceneObject* object, int attributeMask) {
+    IRenderable* renderable = object->getRenderable();
+    VertexData* vertices = renderable->getVertexData();
+    if (attributeMask != 0) {
+        vertices->bind(attributeMask);
+    } else {
+        vertices->bindAll();
+    }
+    glPushMatrix();
+    if (object->getTransform()) multMatrix(object->getTransform());
+    for (materials::IMaterialGroup* group : renderable->getMaterialGroups(-1)) {
+        materials::Material* material = materialOf(group->getMaterialId());
+        if (shaderProgram && material) {
+            shaderProgram->setUniform("materialId", static_cast<float>(material->getMaterialId()));
+        }
+        drawGroup(group, *this);
+    }
+    glPopMatrix();
+    vertices->unbind();
+}
+
+void GLRenderer::drawQueue() {
+    for (const auto& order : queue.byOrder()) {
+        for (const auto& entries : order.second) {
+            const materials::Material& material = *entries.first;
+            applyMaterial(material);
+            if (shaderProgram) {
+                shaderProgram->setUniform("materialId",
+                                          static_cast<float>(material.getMaterialId()));
+            }
+            for (const DrawQueue::Entry& entry : entries.second) drawEntry(entry);
+            undoMaterial(material);
+        }
+    }
+}
+
+void GLRenderer::drawEntry(const DrawQueue::Entry& entry) {
+    glPushMatrix();
+    if (entry.transform) multMatrix(entry.transform);
+    VertexData* vertices = entry.group->getParent()->getVertexData();
+    vertices->bindAll();
+    VertexData* indexData = entry.group->getIndexData();
+    indexData->bindAll();
+    drawElements(indexData->getIndexCount(), indexData->getIndices());
+    vertices->unbind();
+    indexData->unbind();
+    glPopMatrix();
+}
+
+void GLRenderer::applyMaterial(const materials::Material& material) {
+    if (!simpleMaterials) {
+        material.applyFull();
+        currentState.applyDifferences(material.getState());
+        return;
+    }
+    material.applySimple();
+    applySimpleSpecialCases(material);
+}
+
+void GLRenderer::undoMaterial(const materials::Material& material) {
+    if (!simpleMaterials) {
+        material.undoFull();
+        return;
+    }
+    material.undoSimple();
+    undoSimpleSpecialCases(material);
+}
+
+void GLRenderer::applySimpleSpecialCases(const materials::Material& material) {
+    if (material.getMaterialId() == kUnlitMaterial) glDisable(GL_LIGHTING);
+    if (material.getMaterialId() == kWaterMaterial) {
+        glActiveTexture(GL_TEXTURE0);
+        glMatrixMode(GL_TEXTURE);
+        // Absolute, not accumulated: the offset follows the clock.
+        double offset = processMilliseconds() * kWaterDegreesPerSecond / 1000.0 * kDegreesToRadians;
+        glTranslatef(static_cast<float>(offset), static_cast<float>(offset), 0.0f);
+        glMatrixMode(GL_MODELVIEW);
+    }
+    if (material.getRenderOrder() == kAlphaTestedOrder) {
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.25f);
+        glDisable(GL_CULL_FACE);
+    }
+}
+
+void GLRenderer::undoSimpleSpecialCases(const materials::Material& material) {
+    if (material.getMaterialId() == kUnlitMaterial) glEnable(GL_LIGHTING);
+    if (material.getMaterialId() == kWaterMaterial) {
+        glActiveTexture(GL_TEXTURE0);
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+    }
+    if (material.getRenderOrder() == kAlphaTestedOrder) {
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_ALPHA_TEST);
+    }
+}
+
+}  // namespace render
+}  // namespace zelvanor

@@ -1,0 +1,189 @@
+#include "render/opengl/lispsmalgorithm.h"
+
+#include <GL/glew.h>
+
+#include <cmath>
+
+#include "materials/ctexturedevil.h"
+#include "math/itransform.h"
+#include "render/frustum.h"
+#include "render/irenderer.h"
+#include "render/processclock.h"
+#include "scene/camera.h"
+#include "scene/isceneobject.h"
+
+namespace zelvanor {
+namespace render {
+namespace {
+
+const GLfloat kCausticPlaneS[] = {-0.1f, -0.1f, 0.0f, 0.0f};
+const GLfloat kCausticPlaneT[] = {0.0f, 0.0f, 0.14f, 0.0f};
+constexpr double kCausticDegreesPerSecond = 2.0;
+constexpr double kDegreesToRadians = 0.017453292519943295;
+
+}  // namespace
+
+LiSPSMAlgorithm::LiSPSMAlgorithm() = default;
+LiSPSMAlgorithm::~LiSPSMAlgorithm() = default;
+
+void LiSPSMAlgorithm::initialise() {
+    if (initialised) return;
+    initialised = true;
+    causticTexture = std::make_unique<materials::CTextureDevIL>();
+    causticTexture->load(kCausticImage);
+    causticTexture->bind();
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    causticTexture->unbind();
+}
+
+void LiSPSMAlgorithm::handleKey(int character) {
+    if (character == 'B') showBoxes = !showBoxes;
+}
+
+void LiSPSMAlgorithm::render(scene::IScene* scene) {
+    scene::Light* sun = scene->getLight(kSunLight);
+    renderer->enableDepthTest();
+    renderer->setScene(scene);
+    if (std::vector<scene::Camera*>* cameras = scene->getCameras()) {
+        for (scene::Camera* camera : *cameras) {
+            if (camera->isActive()) renderCamera(scene, camera, sun);
+        }
+    }
+    renderer->disableDepthTest();
+}
+
+void LiSPSMAlgorithm::resetMatrices() {
+    renderer->setMatrixMode(IRenderer::kProjection);
+    renderer->loadIdentity();
+    renderer->setMatrixMode(IRenderer::kModelview);
+    renderer->loadIdentity();
+}
+
+void LiSPSMAlgorithm::pushAndResetMatrices() {
+    for (int mode : {IRenderer::kProjection, IRenderer::kModelview}) {
+        renderer->setMatrixMode(mode);
+        renderer->pushMatrix();
+        renderer->loadIdentity();
+    }
+}
+
+void LiSPSMAlgorithm::popMatrices() {
+    for (int mode : {IRenderer::kProjection, IRenderer::kModelview}) {
+        renderer->setMatrixMode(mode);
+        renderer->popMatrix();
+    }
+}
+
+void LiSPSMAlgorithm::renderCamera(scene::IScene* scene, scene::Camera* camera, scene::Light* sun) {
+    resetMatrices();
+    renderer->setCamera(camera);
+    // Without the sun, or with every light taken, the view is drawn without it.
+    const bool sunBound = sun && renderer->addLight(sun);
+    if (sunBound) renderer->positionLight(sun);
+    Frustum frustum;
+    frustum.extractPlanes(renderer->getProjectionModelviewMatrix());
+    scene::IScene::ObjectList* found = scene->getVisibleObjects(&frustum, camera);
+    const scene::IScene::ObjectList visible = found ? *found : scene::IScene::ObjectList();
+    renderer->clear(IRenderer::kClearColor | IRenderer::kClearDepth);
+    const bool stereo = renderer->isStereo();
+    if (stereo) drawStereoFirstEye(camera, visible);
+    drawVisible(camera, visible);
+    if (stereo) {
+        popMatrices();
+        renderer->setColorMask(true, true, true, true);
+        camera->setEyeShift(0.0f);
+    }
+    if (sunBound) renderer->removeLight(sun);
+}
+
+void LiSPSMAlgorithm::drawStereoFirstEye(scene::Camera* camera,
+                                         const scene::IScene::ObjectList& visible) {
+    camera->setEyeShift(kEyeShift);
+    pushAndResetMatrices();
+    renderer->setCamera(camera);
+    renderer->setColorMask(false, true, true, true);
+    drawVisible(camera, visible);
+    popMatrices();
+    camera->setEyeShift(-kEyeShift);
+    pushAndResetMatrices();
+    renderer->setCamera(camera);
+    renderer->setColorMask(true, false, false, false);
+    renderer->clear(IRenderer::kClearDepth);
+}
+
+void LiSPSMAlgorithm::drawVisible(scene::Camera* camera, const scene::IScene::ObjectList& visible) {
+    renderer->enableLighting();
+    renderer->setQueueMode();
+    renderer->enableDepthTest();
+    renderer->clearQueue();
+    scene::ISceneObject* water = nullptr;
+    float waterLevel = 0.0f;
+    for (scene::ISceneObject* object : visible) {
+        if (object->getName() == kWaterObject && object->getTransform()) {
+            float level = object->getTransform()->getTranslation().y + kWaterHeight;
+            if (level > camera->getPosition().y) {
+                water = object;
+                waterLevel = level;
+            }
+        }
+        if (showBoxes) renderer->drawBoundingBox(object->getBoundingVolume());
+        renderer->submit(object, 0);
+    }
+    if (water) {
+        drawUnderWater(waterLevel, water);
+    } else {
+        renderer->drawQueue();
+    }
+    renderer->setImmediateMode();
+    renderer->disableDepthTest();
+    renderer->disableLighting();
+}
+
+void LiSPSMAlgorithm::drawUnderWater(float waterLevel, scene::ISceneObject* water) {
+    startCaustics();
+    renderer->enableFog();
+    const double below[] = {0.0, -1.0, 0.0, waterLevel};
+    renderer->enableClipPlane(0);
+    renderer->setClipPlane(0, below);
+    renderer->drawQueue();
+    renderer->disableFog();
+    stopCaustics();
+    const double above[] = {0.0, 1.0, 0.0, -static_cast<double>(waterLevel)};
+    renderer->setClipPlane(0, above);
+    renderer->drawQueue();
+    renderer->disableClipPlane(0);
+    renderer->setCullFace(0);
+    renderer->clearQueue();
+    renderer->submit(water, 0);
+    renderer->drawQueue();
+    renderer->setCullFace(1);
+}
+
+void LiSPSMAlgorithm::startCaustics() {
+    renderer->setActiveTexture(1);
+    if (causticTexture) causticTexture->bind();
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    glTexGenfv(GL_S, GL_OBJECT_PLANE, kCausticPlaneS);
+    glTexGenfv(GL_T, GL_OBJECT_PLANE, kCausticPlaneT);
+    renderer->setMatrixMode(IRenderer::kTexture);
+    renderer->loadIdentity();
+    const double angle =
+        processMilliseconds() * kCausticDegreesPerSecond / 1000.0 * kDegreesToRadians;
+    renderer->translate(
+        math::Vec3(static_cast<float>(std::sin(angle)), static_cast<float>(std::cos(angle)), 0));
+    renderer->setMatrixMode(IRenderer::kModelview);
+    renderer->enableTexGen();
+    renderer->setActiveTexture(0);
+}
+
+void LiSPSMAlgorithm::stopCaustics() {
+    renderer->setActiveTexture(1);
+    renderer->disableTexGen();
+    if (causticTexture) causticTexture->unbind();
+    renderer->setActiveTexture(0);
+}
+
+}  // namespace render
+}  // namespace zelvanor

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+
+#include "render/irenderalgorithm.h"
+#include "scene/iscene.h"
+
+namespace zelvanor {
+namespace materials {
+class CTextureDevIL;
+}
+namespace scene {
+class Camera;
+}
+
+namespace render {
+
+// Forward rendering of every active camera with the sun light; below the river surface the
+// submerged part gets moving caustics and fog and the surface is drawn from below; optional
+// red/cyan anaglyph stereo.
+class LiSPSMAlgorithm : public IRenderAlgorithm {
+public:
+    static constexpr const char* kName = "LiSPSM";
+    static constexpr const char* kSunLight = "Sun";
+    static constexpr const char* kWaterObject = "pPlane1";
+    static constexpr const char* kCausticImage = "../texturas/caustic.jpg";
+    // The water surface lies this far above the water object's origin.
+    static constexpr float kWaterHeight = 4.227f;
+    static constexpr float kEyeShift = 0.035f;
+
+    LiSPSMAlgorithm();
+    ~LiSPSMAlgorithm() override;
+
+    void render(scene::IScene* scene) override;
+    void setRenderer(IRenderer* value) override { renderer = value; }
+    void initialise() override;
+    // 'B' shows and hides the visible objects' bounding boxes.
+    void handleKey(int character) override;
+
+    bool isInitialised() const { return initialised; }
+    bool isShowingBoxes() const { return showBoxes; }
+
+private:
+    void renderCamera(scene::IScene* scene, scene::Camera* camera, scene::Light* sun);
+    void resetMatrices();
+    void pushAndResetMatrices();
+    void popMatrices();
+    void drawStereoFirstEye(scene::Camera* camera, const scene::IScene::ObjectList& visible);
+    void drawVisible(scene::Camera* camera, const scene::IScene::ObjectList& visible);
+    void drawUnderWater(float waterLevel, scene::ISceneObject* water);
+    void startCaustics();
+    void stopCaustics();
+
+    IRenderer* renderer = nullptr;
+    bool initialised = false;
+    std::unique_ptr<materials::CTextureDevIL> causticTexture;
+    bool showBoxes = false;
+};
+
+}  // namespace render
+}  // namespace zelvanor

@@ -1,0 +1,202 @@
+#include "render/opengl/glrenderer.h"
+
+#include <memory>
+#include <vector>
+
+#include "geometry/boundingbox.h"
+#include "render/frustum.h"
+#include "render/render_fixtures.h"
+#include "scene/light.h"
+#include "scene/octreescene.h"
+
+namespace {
+
+using rendertest::colourNear;
+using rendertest::glowing;
+using rendertest::makeObject;
+using rendertest::makeRect;
+using rendertest::Vec3;
+using rendertest::Vec4;
+using zelvanor::geometry::BoundingBox;
+using zelvanor::geometry::Mesh;
+using zelvanor::materials::Material;
+using zelvanor::render::Frustum;
+using zelvanor::render::GLRenderer;
+using zelvanor::scene::Light;
+using zelvanor::scene::OctreeScene;
+using zelvanor::scene::SceneObject;
+
+// Rectangles in window space (identity matrices) whose materials live in a scene.
+class GLRendererGLTest : public rendertest::RenderGLTest {
+protected:
+    void SetUp() override {
+        RenderGLTest::SetUp();
+        renderer.setScene(&scene);
+        glEnable(GL_LIGHTING);
+    }
+
+    int addMaterial(const Material& material) { return scene.addMaterial(material); }
+    Material* material(int id) { return scene.getMaterialById(id); }
+
+    SceneObject* rect(float x0, float x1, int materialId) {
+        meshes.emplace_back(makeRect(x0, -1.0f, x1, 1.0f, 0.0f, materialId));
+        objects.emplace_back(makeObject(meshes.back().get(), "rect"));
+        return objects.back().get();
+    }
+
+    // Window column of the x coordinate at the identity projection.
+    static int column(float x) { return static_cast<int>((x + 1.0f) * kWidth / 2); }
+
+    OctreeScene scene;
+    GLRenderer renderer;
+    std::vector<std::unique_ptr<Mesh>> meshes;
+    std::vector<std::unique_ptr<SceneObject>> objects;
+};
+
+TEST_F(GLRendererGLTest, QueueDrawsRenderOrderZeroFirstAndTwoLast) {
+    int red = addMaterial(glowing("red", Vec4(1, 0, 0, 1), 0));
+    int green = addMaterial(glowing("green", Vec4(0, 1, 0, 1), 1));
+    int blue = addMaterial(glowing("blue", Vec4(0, 0, 1, 1), 2));
+    // Submitted last-first, overlapping pairwise: where two overlap, the later one shows.
+    renderer.submit(rect(-0.2f, 1.0f, blue), 0);
+    renderer.submit(rect(-0.6f, 0.6f, green), 0);
+    renderer.submit(rect(-1.0f, 0.2f, red), 0);
+    renderer.drawQueue();
+
+    struct Case {
+        float x;
+        int r, g, b;
+    } cases[] = {
+        {-0.8f, 255, 0, 0},  // red only
+        {-0.4f, 0, 255, 0},  // red then green
+        {0.0f, 0, 0, 255},   // all three: blue last
+        {0.4f, 0, 0, 255},   // green then blue
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(colourNear(readPixel(column(c.x), 32), c.r, c.g, c.b)) << "x " << c.x;
+    }
+}
+
+TEST_F(GLRendererGLTest, SameRenderOrderDrawsInMaterialAddressOrder) {
+    int first = addMaterial(glowing("first", Vec4(1, 0, 0, 1)));
+    int second = addMaterial(glowing("second", Vec4(0, 1, 0, 1)));
+    renderer.submit(rect(-1.0f, 1.0f, first), 0);
+    renderer.submit(rect(-1.0f, 1.0f, second), 0);
+    renderer.drawQueue();
+    const bool secondIsLater = material(second) > material(first);
+    EXPECT_TRUE(colourNear(readPixel(32, 32), secondIsLater ? 0 : 255, secondIsLater ? 255 : 0, 0));
+}
+
+TEST_F(GLRendererGLTest, DisabledMaterialQueuesAndDrawsNothingUntilReEnabled) {
+    int id = addMaterial(glowing("off", Vec4(1, 1, 1, 1)));
+    material(id)->setEnabled(0);
+    SceneObject* object = rect(-1.0f, 1.0f, id);
+    renderer.submit(object, 0);
+    EXPECT_TRUE(renderer.getQueue().empty());
+    renderer.drawQueue();
+    EXPECT_TRUE(colourNear(readPixel(32, 32), 0, 0, 0));
+
+    material(id)->setEnabled(1);
+    renderer.submit(object, 0);
+    renderer.drawQueue();
+    EXPECT_TRUE(colourNear(readPixel(32, 32), 255, 255, 255));
+}
+
+TEST_F(GLRendererGLTest, ImmediateModeDrawsWithTheCallersColour) {
+    int id = addMaterial(glowing("red", Vec4(1, 0, 0, 1)));
+    glDisable(GL_LIGHTING);
+    renderer.setImmediateMode();
+    renderer.setColor(0.0f, 1.0f, 0.0f, 1.0f);
+    renderer.submit(rect(-1.0f, 0.0f, id), 1);
+    EXPECT_TRUE(colourNear(readPixel(16, 32), 0, 255, 0));
+    EXPECT_TRUE(colourNear(readPixel(48, 32), 0, 0, 0));
+    EXPECT_TRUE(renderer.getQueue().empty());
+}
+
+TEST_F(GLRendererGLTest, WaterMaterialLeavesTheTextureMatrixIdentity) {
+    int id = addMaterial(glowing("water", Vec4(0, 0, 1, 1)));
+    material(id)->setMaterialId(1);
+    renderer.submit(rect(-1.0f, 1.0f, id), 0);
+    renderer.drawQueue();
+    float matrix[16];
+    glActiveTexture(GL_TEXTURE0);
+    glGetFloatv(GL_TEXTURE_MATRIX, matrix);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(i % 5 == 0 ? 1.0f : 0.0f, matrix[i]) << i;
+    EXPECT_TRUE(colourNear(readPixel(32, 32), 0, 0, 255));
+}
+
+TEST_F(GLRendererGLTest, ClearFlagsSelectColourAndDepth) {
+    struct Case {
+        int flags;
+        bool colourCleared, depthCleared;
+    } cases[] = {{0, false, false}, {1, true, false}, {2, false, true}, {3, true, true}};
+    for (const Case& c : cases) {
+        glClearColor(1, 1, 1, 1);
+        glClearDepth(0.25);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearColor(0, 0, 0, 1);
+        glClearDepth(1.0);
+        renderer.clear(c.flags);
+        float depth = 0;
+        glReadPixels(5, 5, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+        EXPECT_EQ(c.colourCleared ? 0 : 255, readPixel(5, 5)[0]) << c.flags;
+        EXPECT_NEAR(c.depthCleared ? 1.0f : 0.25f, depth, 1e-3f) << c.flags;
+    }
+}
+
+TEST_F(GLRendererGLTest, SevenLightsAtMostAndFreedIndicesAreReused) {
+    Light lights[8];
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(renderer.addLight(&lights[i]));
+        EXPECT_EQ(i + 1, lights[i].glIndex);
+    }
+    EXPECT_FALSE(renderer.addLight(&lights[7]));
+    EXPECT_EQ(8, renderer.getLightCount());
+    EXPECT_EQ(-1, lights[7].glIndex);
+
+    renderer.removeLight(&lights[2]);
+    EXPECT_EQ(-1, lights[2].glIndex);
+    ASSERT_TRUE(renderer.addLight(&lights[7]));
+    EXPECT_EQ(3, lights[7].glIndex);
+}
+
+TEST_F(GLRendererGLTest, RemovingALightNeverBoundChangesNothing) {
+    Light bound;
+    Light stranger;
+    ASSERT_TRUE(renderer.addLight(&bound));
+    renderer.removeLight(&stranger);
+    stranger.glIndex = 5;  // claims an index nobody gave it
+    renderer.removeLight(&stranger);
+    EXPECT_EQ(2, renderer.getLightCount());
+    Light next;
+    ASSERT_TRUE(renderer.addLight(&next));
+    EXPECT_EQ(2, next.glIndex);
+    EXPECT_FALSE(renderer.addLight(nullptr));
+}
+
+TEST_F(GLRendererGLTest, CameraFrustumSortsBoxesOutsideCrossingInside) {
+    rendertest::CameraRig rig(Vec3(0, 0, 0), Vec3(0, 0, -1));
+    renderer.setMatrixMode(0);
+    renderer.loadIdentity();
+    renderer.setMatrixMode(1);
+    renderer.loadIdentity();
+    renderer.setCamera(&rig.camera);
+    Frustum frustum;
+    frustum.extractPlanes(renderer.getProjectionModelviewMatrix());
+    struct Case {
+        Vec3 min, max;
+        int expected;
+    } cases[] = {
+        {{-1, -1, -11}, {1, 1, -9}, Frustum::kInside},
+        {{-1, -1, 9}, {1, 1, 11}, Frustum::kOutside},           // behind the eye
+        {{-50, -1, -11}, {-30, 1, -9}, Frustum::kOutside},      // far to the left
+        {{-1, -1, -110}, {1, 1, -90}, Frustum::kIntersecting},  // across the far plane
+        {{-30, -1, -11}, {0, 1, -9}, Frustum::kIntersecting},   // across the left plane
+    };
+    for (const Case& c : cases) {
+        BoundingBox box(c.min, c.max);
+        EXPECT_EQ(c.expected, frustum.testBox(&box)) << c.min.x << " " << c.min.z;
+    }
+}
+
+}  // namespace

@@ -19,7 +19,7 @@ constexpr float kStartClearance = 0.8f;
 
 std::vector<MapSpot> spotsOf(TownEdition edition) {
     auto table = zelvanor::viewpointTableOf(
-        edition == TownEdition::XIV ? zelvanor::Edition::XIV : zelvanor::Edition::XXI_LITE);
+        edition == TownEdition::XIV ? zelvanor::Edition::XIV : zelvanor::Edition::XXILite);
     std::vector<MapSpot> spots;
     for (const auto& [key, position] : table)
         spots.push_back({key.first, key.second, P3(position.x, position.y, position.z)});

@@ -39,8 +39,8 @@ bool ByteReader::failAt(std::size_t where, const std::string& why) {
     return false;
 }
 
-void ByteReader::fail(const std::string& why) {
-    failAt(offset(), why);
+void ByteReader::fail(const std::string& why, std::size_t at) {
+    failAt(at, why);
 }
 
 bool ByteReader::take(std::size_t count, const char* what) {

@@ -25,8 +25,8 @@ public:
     // A count of elements of elementSize bytes that must all still fit in the input.
     bool readCount(std::size_t elementSize, std::size_t& count);
 
-    // Makes the reader fail with a reason found by the caller at the current offset.
-    void fail(const std::string& reason);
+    // Makes the reader fail with a reason the caller found at that offset.
+    void fail(const std::string& reason, std::size_t at);
 
     bool failed() const { return hasFailed; }
     const std::string& failure() const { return reason; }

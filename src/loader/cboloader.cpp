@@ -1,0 +1,385 @@
+#include "loader/cboloader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/logger.h"
+#include "geometry/boundingbox.h"
+#include "geometry/mesh.h"
+#include "loader/cboloaderformat.h"
+#include "materials/material.h"
+#include "materials/materialgroup.h"
+#include "math/simpletransform.h"
+#include "scene/bytereader.h"
+#include "scene/iscene.h"
+#include "scene/octreenode.h"
+#include "scene/sceneobject.h"
+
+namespace zelvanor {
+namespace {
+
+using scene::ByteReader;
+
+// A material read from the file, added to the scene only once the whole file has been read.
+struct StagedMaterial {
+    materials::Material material;
+    std::array<std::string, cbo::kTextureUnits> textures;
+};
+
+bool readFileBytes(const std::string& path, std::vector<char>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    in.seekg(0, std::ios::beg);
+    bytes.resize(static_cast<std::size_t>(size));
+    if (size > 0) in.read(bytes.data(), size);
+    return static_cast<bool>(in);
+}
+
+math::Vec4 readVec4(ByteReader& in) {
+    math::Vec4 v;
+    in.readFloats(&v.x, 4);
+    return v;
+}
+
+bool readFlag(ByteReader& in) {
+    unsigned char bytes[4] = {};
+    in.readBytes(bytes, 4);
+    return bytes[0] != 0;
+}
+
+// 68 bytes: each boolean is one byte followed by three bytes of padding.
+void readRenderState(ByteReader& in, materials::RenderState& state) {
+    std::int32_t value = 0;
+    state.blend = readFlag(in);
+    state.blendColor = readVec4(in);
+    if (in.readInt32(value)) state.blendEquation = value;
+    if (in.readInt32(value)) state.blendSource = value;
+    if (in.readInt32(value)) state.blendDest = value;
+    state.fog = readFlag(in);
+    state.fogColor = readVec4(in);
+    if (in.readInt32(value)) state.fogEquation = value;
+    in.readFloat(state.fogDensity);
+    in.readFloat(state.fogStart);
+    in.readFloat(state.fogEnd);
+}
+
+// Windows paths in files written there must open here.
+std::string localPath(std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+class SceneReader {
+public:
+    SceneReader(scene::IScene* scene, const std::string& path, const std::vector<char>& bytes)
+        : scene(scene), path(path), in(bytes.data(), bytes.size()) {}
+
+    bool read() {
+        std::string type;
+        if (!in.readString(type)) return false;
+        ZV_LOG(LOG_INFO, "[Reading] Scene type: [%s]", type.c_str());
+        std::int32_t count = 0;
+        if (!in.readInt32(count)) return false;
+        ZV_LOG(LOG_INFO, "[Reading] Number of Objects: [%d]", count);
+        if (count < 0) return fail("negative object count", in.offset() - 4);
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (!readObject()) return false;
+        }
+        return true;
+    }
+
+    void commit() {
+        for (StagedMaterial& staged : materials) {
+            for (int unit = 0; unit < cbo::kTextureUnits; ++unit) {
+                if (staged.textures[unit] != cbo::kNoTexture) {
+                    staged.material.setTextureFile(unit, localPath(staged.textures[unit]));
+                }
+            }
+            scene->addMaterial(staged.material);
+        }
+        for (auto& mesh : meshes) mesh.release();
+        for (auto& object : objects) scene->add(object.release());
+    }
+
+    std::string failure() const {
+        return formatMessage("%s at byte offset %zu", in.failure().c_str(), in.failureOffset());
+    }
+
+private:
+    bool fail(const std::string& reason, std::size_t at) {
+        in.fail(reason, at);
+        return false;
+    }
+
+    bool readObject() {
+        std::string type, name;
+        std::size_t start = in.offset();
+        if (!in.readString(type)) return false;
+        ZV_LOG(LOG_INFO, "[Reading] Type of object: [%s]", type.c_str());
+        std::unique_ptr<scene::ISceneObject> object(CboLoader::createObject(type));
+        if (!object) return fail("unknown object type \"" + type + "\"", start);
+        if (!in.readString(name)) return false;
+        object->setName(name);
+        object->readExtra(in);
+        if (!readVolume(*object) || !readTransform(*object)) return false;
+        std::string meshName;
+        if (!in.readString(meshName)) return false;
+        ZV_LOG(LOG_INFO, "[Reading] Renderable's name: [%s]", meshName.c_str());
+        if (meshName == cbo::kNoRenderable) return true;
+        geometry::Mesh* mesh = meshNamed(meshName);
+        if (!mesh && !(mesh = readMesh(meshName))) return false;
+        object->setRenderable(mesh);
+        objects.push_back(std::move(object));
+        return true;
+    }
+
+    bool readVolume(scene::ISceneObject& object) {
+        std::string type;
+        std::size_t start = in.offset();
+        if (!in.readString(type)) return false;
+        ZV_LOG(LOG_INFO, "[Reading] Type of BoundingVolume: [%s]", type.c_str());
+        geometry::IBoundingVolume* volume = CboLoader::createBoundingVolume(type);
+        if (!volume) return fail("unknown bounding volume type \"" + type + "\"", start);
+        object.setBoundingVolume(volume);
+        start = in.offset();
+        std::int32_t points = 0;
+        if (!in.readInt32(points)) return false;
+        ZV_LOG(LOG_INFO, "[Reading] Number of points [%d]", points);
+        if (points != cbo::kBoxPoints) {
+            return fail("point count " + std::to_string(points) + " is not 3", start);
+        }
+        return in.readFloats(&volume->getPoints()[0].x, cbo::kBoxPoints * 3);
+    }
+
+    bool readTransform(scene::ISceneObject& object) {
+        std::string type;
+        std::size_t start = in.offset();
+        if (!in.readString(type)) return false;
+        ZV_LOG(LOG_INFO, "[Reading] Type of Transform: [%s]", type.c_str());
+        math::ITransform* transform = CboLoader::createTransform(type);
+        if (!transform) return fail("unknown transform type \"" + type + "\"", start);
+        object.setTransform(transform);
+        auto* matrix = new math::Mat4();
+        transform->setMatrix(matrix);
+        if (!in.readFloats(matrix->data(), 16)) return false;
+        for (int i = 0; i < 16; ++i) ZV_LOG(LOG_INFO, "Matrix(%d): [%f]", i, matrix->data()[i]);
+        return true;
+    }
+
+    geometry::Mesh* meshNamed(const std::string& name) {
+        auto found = meshesByName.find(name);
+        return found == meshesByName.end() ? nullptr : found->second;
+    }
+
+    geometry::Mesh* readMesh(const std::string& name) {
+        std::string type;
+        std::size_t start = in.offset();
+        if (!in.readString(type)) return nullptr;
+        std::unique_ptr<render::IRenderable> created(CboLoader::createRenderable(type));
+        auto* mesh = dynamic_cast<geometry::Mesh*>(created.get());
+        if (!mesh) {
+            fail("unknown renderable type \"" + type + "\"", start);
+            return nullptr;
+        }
+        meshes.emplace_back(static_cast<geometry::Mesh*>(created.release()));
+        mesh->setName(name);
+        meshesByName[name] = mesh;
+        std::size_t block = in.offset();
+        if (!readVertexBlock(*mesh->getVertexData()) || !checkAttributes(*mesh, block)) {
+            return nullptr;
+        }
+        ZV_LOG(LOG_INFO, "[Reading] Renderable type: [%s]", type.c_str());
+        std::size_t groups = 0;
+        if (!in.readCount(1, groups)) return nullptr;
+        for (std::size_t g = 0; g < groups; ++g) {
+            if (!readGroup(*mesh)) return nullptr;
+        }
+        return mesh;
+    }
+
+    bool readVertexBlock(render::VertexData& data) {
+        for (int number = 0; number < cbo::kVertexAttributes; ++number) {
+            std::size_t count = 0;
+            if (!in.readCount(12, count)) return false;
+            if (count == 0) continue;
+            render::AttributeList list(count);
+            if (!in.readFloats(&list[0].x, count * 3)) return false;
+            data.setAttribute(number, std::move(list));
+        }
+        std::size_t count = 0;
+        if (!in.readCount(4, count)) return false;
+        render::IndexList indices(count);
+        if (!in.readUInt32s(indices.data(), count)) return false;
+        data.setIndices(std::move(indices));
+        return true;
+    }
+
+    // Every attribute must have one element per position, or drawing would read past a list.
+    bool checkAttributes(geometry::Mesh& mesh, std::size_t block) {
+        render::VertexData& data = *mesh.getVertexData();
+        std::size_t positions = data.getAttribute(0).size();
+        for (int number = 1; number < cbo::kVertexAttributes; ++number) {
+            std::size_t size = data.getAttribute(number).size();
+            if (size != 0 && size != positions) {
+                return fail("attribute " + std::to_string(number) + " of mesh " + mesh.getName() +
+                                " has " + std::to_string(size) + " elements for " +
+                                std::to_string(positions) + " positions",
+                            block);
+            }
+        }
+        return checkIndices(data.getIndexList(), positions, "mesh " + mesh.getName(), block);
+    }
+
+    bool checkIndices(const render::IndexList& indices, std::size_t positions,
+                      const std::string& owner, std::size_t block) {
+        if (indices.size() % 3 != 0) {
+            return fail("the index count of " + owner + " is not a multiple of 3", block);
+        }
+        for (std::uint32_t index : indices) {
+            if (index >= positions) {
+                return fail("index " + std::to_string(index) + " of " + owner + " is past its " +
+                                std::to_string(positions) + " vertices",
+                            block);
+            }
+        }
+        return true;
+    }
+
+    bool readGroup(geometry::Mesh& mesh) {
+        materials::MaterialGroup group;
+        std::string name;
+        if (!in.readString(name)) return false;
+        ZV_LOG(LOG_INFO, "[Reading] Material Groups name: [%s]", name.c_str());
+        group.setMaterialName(name);
+        std::size_t block = in.offset();
+        if (!readVertexBlock(*group.getIndexData())) return false;
+        std::size_t positions = mesh.getVertexData()->getAttribute(0).size();
+        if (!checkIndices(group.getIndexData()->getIndexList(), positions, "group " + name,
+                          block)) {
+            return false;
+        }
+        std::string materialName;
+        if (!in.readString(materialName)) return false;
+        ZV_LOG(LOG_INFO, "[Reading] Material name: [%s]", materialName.c_str());
+        int id = materialId(materialName);
+        if (id < 0) return false;
+        group.setMaterialId(id);
+        group.setParent(&mesh);
+        mesh.addMaterialGroup(&group);
+        return true;
+    }
+
+    // The id the material has, or will have once the staged materials are added.
+    int materialId(const std::string& name) {
+        int existing = scene->getMaterialIndex(name);
+        if (met.count(name)) {
+            if (existing >= 0) return existing;
+            return stagedIds.at(name);
+        }
+        met.insert(name);
+        if (existing >= 0) return skipMaterialBody() ? existing : -1;
+        StagedMaterial staged;
+        if (!readMaterialBody(name, staged)) return -1;
+        int id = scene->getNumMaterials() + static_cast<int>(materials.size());
+        materials.push_back(std::move(staged));
+        stagedIds[name] = id;
+        return id;
+    }
+
+    bool skipMaterialBody() {
+        std::string unused;
+        if (!in.skip(cbo::kColourBytes)) return false;
+        for (int unit = 0; unit < cbo::kTextureUnits; ++unit) {
+            if (!in.readString(unused)) return false;
+        }
+        return in.skip(cbo::kMaterialIntBytes + cbo::kRenderStateBytes);
+    }
+
+    bool readMaterialBody(const std::string& name, StagedMaterial& staged) {
+        materials::Material& material = staged.material;
+        material.setName(name);
+        materials::MaterialColor& colour = material.getColor();
+        readVec4(in);  // the stored ambient colour is replaced below
+        colour.setSpecular(readVec4(in));
+        colour.setDiffuse(readVec4(in));
+        colour.setEmission(readVec4(in));
+        float shininess = 0;
+        in.readFloat(shininess);
+        colour.setShininess(shininess);
+        colour.setAmbient(math::Vec4(0.8f, 0.8f, 0.8f, 0.8f));
+        for (std::string& texture : staged.textures) {
+            if (!in.readString(texture)) return false;
+        }
+        std::int32_t values[4] = {};
+        for (std::int32_t& value : values) in.readInt32(value);
+        material.setTransparent(values[0]);
+        material.setRenderOrder(values[1]);
+        material.setMode(values[2]);
+        material.setMaterialId(values[3]);
+        readRenderState(in, material.getState());
+        return !in.failed();
+    }
+
+    scene::IScene* scene;
+    std::string path;
+    ByteReader in;
+    std::vector<std::unique_ptr<scene::ISceneObject>> objects;
+    std::vector<std::unique_ptr<geometry::Mesh>> meshes;
+    std::map<std::string, geometry::Mesh*> meshesByName;
+    std::vector<StagedMaterial> materials;
+    std::map<std::string, int> stagedIds;
+    std::set<std::string> met;
+};
+
+}  // namespace
+
+bool CboLoader::load(scene::IScene* scene, const std::string& path, std::string* error) {
+    std::vector<char> bytes;
+    if (!readFileBytes(path, bytes)) {
+        ZV_LOG(LOG_ERROR, "Cannot open file: %s", path.c_str());
+        if (error) *error = "cannot open the file";
+        return false;
+    }
+    SceneReader reader(scene, path, bytes);
+    if (!reader.read()) {
+        std::string reason = reader.failure();
+        ZV_LOG(LOG_ERROR, "Cannot read scene file %s: %s", path.c_str(), reason.c_str());
+        if (error) *error = reason;
+        return false;
+    }
+    reader.commit();
+    return true;
+}
+
+scene::ISceneObject* CboLoader::createObject(const std::string& type) {
+    if (type == "SimpleObject") return new scene::SceneObject();
+    if (type == "OctreeNode") return new scene::OctreeNode();
+    return nullptr;
+}
+
+geometry::IBoundingVolume* CboLoader::createBoundingVolume(const std::string& type) {
+    if (type == "BoundingBox") return new geometry::BoundingBox();
+    return nullptr;
+}
+
+math::ITransform* CboLoader::createTransform(const std::string& type) {
+    if (type == "SimpleTransform") return new math::SimpleTransform();
+    return nullptr;
+}
+
+render::IRenderable* CboLoader::createRenderable(const std::string& type) {
+    if (type == "Mesh") return new geometry::Mesh();
+    return nullptr;
+}
+
+}  // namespace zelvanor

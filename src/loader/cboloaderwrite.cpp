@@ -1,0 +1,213 @@
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "engine/logger.h"
+#include "geometry/iboundingvolume.h"
+#include "loader/cboloader.h"
+#include "loader/cboloaderformat.h"
+#include "materials/ctexture.h"
+#include "materials/imaterialgroup.h"
+#include "materials/material.h"
+#include "math/simpletransform.h"
+#include "render/irenderable.h"
+#include "render/vertexdata.h"
+#include "scene/bytewriter.h"
+#include "scene/iscene.h"
+#include "scene/isceneobject.h"
+
+namespace zelvanor {
+namespace {
+
+using scene::ByteWriter;
+
+void writeVec4(ByteWriter& out, const math::Vec4& v) {
+    out.writeFloats(&v.x, 4);
+}
+
+void writeVertexBlock(ByteWriter& out, render::VertexData& data) {
+    for (int number = 0; number < cbo::kVertexAttributes; ++number) {
+        const render::AttributeList& list = data.getAttribute(number);
+        out.writeInt32(static_cast<std::int32_t>(list.size()));
+        if (!list.empty()) out.writeFloats(&list[0].x, list.size() * 3);
+    }
+    const render::IndexList& indices = data.getIndexList();
+    out.writeInt32(static_cast<std::int32_t>(indices.size()));
+    out.writeUInt32s(indices.data(), indices.size());
+}
+
+void writeRenderState(ByteWriter& out, const materials::RenderState& state) {
+    const char padding[3] = {0, 0, 0};
+    out.writeBytes(state.blend ? "\1" : "\0", 1);
+    out.writeBytes(padding, 3);
+    writeVec4(out, state.blendColor);
+    out.writeInt32(state.blendEquation);
+    out.writeInt32(state.blendSource);
+    out.writeInt32(state.blendDest);
+    out.writeBytes(state.fog ? "\1" : "\0", 1);
+    out.writeBytes(padding, 3);
+    writeVec4(out, state.fogColor);
+    out.writeInt32(state.fogEquation);
+    out.writeFloat(state.fogDensity);
+    out.writeFloat(state.fogStart);
+    out.writeFloat(state.fogEnd);
+}
+
+void writeMaterialBody(ByteWriter& out, const materials::Material& material) {
+    const materials::MaterialColor& colour = material.getColor();
+    writeVec4(out, colour.getAmbient());
+    writeVec4(out, colour.getSpecular());
+    writeVec4(out, colour.getDiffuse());
+    writeVec4(out, colour.getEmission());
+    out.writeFloat(colour.getShininess());
+    for (int unit = 0; unit < cbo::kTextureUnits; ++unit) {
+        const materials::CTexture* texture = material.getTextures().getUnit(unit);
+        bool fromFile = texture && !texture->getFileName().empty();
+        out.writeString(fromFile ? CboLoader::storedTextureName(texture->getFileName())
+                                 : cbo::kNoTexture);
+    }
+    out.writeInt32(material.getTransparent());
+    out.writeInt32(material.getRenderOrder());
+    out.writeInt32(material.getMode());
+    out.writeInt32(material.getMaterialId());
+    writeRenderState(out, material.getState());
+}
+
+class SceneWriter {
+public:
+    SceneWriter(scene::IScene* scene, std::ostream& stream) : scene(scene), out(stream) {}
+
+    void write() {
+        std::string type = scene->getTypeName();
+        out.writeString(type);
+        ZV_LOG(LOG_INFO, "[Writing] scene type: %s", type.c_str());
+        // A copy: the scene reuses its answer list for other queries.
+        scene::IScene::ObjectList objects = *scene->getAllObjects();
+        out.writeInt32(static_cast<std::int32_t>(objects.size()));
+        for (scene::ISceneObject* object : objects) writeObject(*object);
+    }
+
+private:
+    void writeObject(scene::ISceneObject& object) {
+        std::string type = object.getTypeName();
+        out.writeString(type);
+        ZV_LOG(LOG_INFO, "[Writing] object type: [%s]", type.c_str());
+        out.writeString(object.getName());
+        ZV_LOG(LOG_INFO, "[Writing] object name: [%s]", object.getName().c_str());
+        object.writeExtra(out);
+        writeVolume(*object.getBoundingVolume());
+        writeTransform(object.getTransform());
+        render::IRenderable* renderable = object.renderable();
+        if (!renderable) {
+            out.writeString(cbo::kNoRenderable);
+            return;
+        }
+        std::string name = storedMeshName(renderable);
+        out.writeString(name);
+        ZV_LOG(LOG_INFO, "[Writing] Renderable's name: [%s]", name.c_str());
+        if (meshes.count(name)) return;
+        meshes[name] = renderable;
+        writeMesh(*renderable);
+    }
+
+    // Meshes are shared by name in the file; a different mesh that happens to carry a name
+    // already written is stored under a new one instead of being lost.
+    std::string storedMeshName(render::IRenderable* renderable) {
+        std::string name = renderable->getName();
+        auto known = meshes.find(name);
+        if (known == meshes.end() || known->second == renderable) return name;
+        auto renamed = renamedMeshes.find(renderable);
+        if (renamed != renamedMeshes.end()) return renamed->second;
+        std::string unique;
+        for (int n = 2; unique.empty() || meshes.count(unique); ++n) {
+            unique = name + "#" + std::to_string(n);
+        }
+        ZV_LOG(LOG_WARN, "Two meshes are named %s; the second is written as %s", name.c_str(),
+               unique.c_str());
+        renamedMeshes[renderable] = unique;
+        return unique;
+    }
+
+    void writeVolume(geometry::IBoundingVolume& volume) {
+        out.writeString(volume.getTypeName());
+        const std::vector<math::Vec3>& points = volume.getPoints();
+        out.writeInt32(static_cast<std::int32_t>(points.size()));
+        if (!points.empty()) out.writeFloats(&points[0].x, points.size() * 3);
+    }
+
+    void writeTransform(math::ITransform* transform) {
+        // An object without a transform stands where an identity transform would put it.
+        math::SimpleTransform identity;
+        if (!transform) transform = &identity;
+        out.writeString(transform->getTypeName());
+        out.writeFloats(transform->getMatrix()->data(), 16);
+    }
+
+    void writeMesh(render::IRenderable& mesh) {
+        std::string type = mesh.getTypeName();
+        out.writeString(type);
+        ZV_LOG(LOG_INFO, "[Writing] Renderable's type: [%s]", type.c_str());
+        writeVertexBlock(out, *mesh.getVertexData());
+        const auto& groups = mesh.getMaterialGroups(-1);
+        out.writeInt32(static_cast<std::int32_t>(groups.size()));
+        for (materials::IMaterialGroup* group : groups) writeGroup(*group);
+    }
+
+    void writeGroup(materials::IMaterialGroup& group) {
+        out.writeString(group.getMaterialName());
+        ZV_LOG(LOG_INFO, "[Writing] MaterialGroup's name: %s", group.getMaterialName().c_str());
+        writeVertexBlock(out, *group.getIndexData());
+        const materials::Material& material = materialOf(group);
+        out.writeString(material.getName());
+        ZV_LOG(LOG_INFO, "[Writing] Material's name: %s", material.getName().c_str());
+        if (!materialsWritten.insert(material.getName()).second) return;
+        writeMaterialBody(out, material);
+    }
+
+    // A group whose id the scene does not hold is written with a default material of the
+    // group's material name, so that the file stays readable.
+    const materials::Material& materialOf(materials::IMaterialGroup& group) {
+        if (const materials::Material* material = scene->getMaterial(group.getMaterialId())) {
+            return *material;
+        }
+        ZV_LOG(LOG_WARN, "Material id %d is not in the scene; writing a default material %s",
+               group.getMaterialId(), group.getMaterialName().c_str());
+        fallback.setName(group.getMaterialName());
+        return fallback;
+    }
+
+    scene::IScene* scene;
+    ByteWriter out;
+    std::map<std::string, render::IRenderable*> meshes;
+    std::map<render::IRenderable*, std::string> renamedMeshes;
+    std::set<std::string> materialsWritten;
+    materials::Material fallback;
+};
+
+}  // namespace
+
+std::string CboLoader::storedTextureName(const std::string& fileName) {
+    for (std::size_t i = 0; i < fileName.size(); ++i) {
+        bool componentStart = i == 0 || fileName[i - 1] == '/' || fileName[i - 1] == '\\';
+        if (fileName[i] == '.' && componentStart) return fileName.substr(i);
+    }
+    return fileName;
+}
+
+bool CboLoader::save(scene::IScene* scene, const std::string& path) {
+    std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+    if (!stream) {
+        ZV_LOG(LOG_ERROR, "Cannot open file: %s", path.c_str());
+        return false;
+    }
+    SceneWriter(scene, stream).write();
+    stream.close();
+    if (!stream) {
+        ZV_LOG(LOG_ERROR, "Cannot write file: %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zelvanor

@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "../scene/scenetest_log.h"
+#include "cbo_fixture.h"
+#include "geometry/mesh.h"
+#include "loader/cboloader.h"
+#include "materials/material.h"
+#include "render/vertexdata.h"
+#include "scene/octreenode.h"
+#include "scene/octreescene.h"
+#include "scene/sceneobject.h"
+
+namespace {
+
+using cbotest::Bytes;
+using zelvanor::CboLoader;
+using zelvanor::materials::Material;
+using zelvanor::math::Vec3;
+using zelvanor::math::Vec4;
+using zelvanor::scene::ISceneObject;
+using zelvanor::scene::OctreeNode;
+using zelvanor::scene::OctreeScene;
+
+// What can be spoiled in the fixture to show one kind of bad input.
+struct Tweaks {
+    std::string objectType = "SimpleObject";
+    std::string volumeType = "BoundingBox";
+    std::int32_t pointCount = 3;
+    std::int32_t normalCount = 3;
+    std::int32_t objectCount = 3;
+    std::uint32_t lastIndex = 2;
+    std::string materialName = "stone";
+};
+
+void box(Bytes& b) {
+    b.str("BoundingBox").i32(3).floats({0, 0, 0, 1, 1, 0, 0.5f, 0.5f, 0});
+}
+
+void transform(Bytes& b, float tx, float ty, float tz) {
+    b.str("SimpleTransform").floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, tx, ty, tz, 1});
+}
+
+// Three records: a plain object with its mesh and material, an octree node sharing that mesh,
+// and a node without geometry.
+std::string fixture(const Tweaks& t = Tweaks()) {
+    Bytes b;
+    b.str("Octree").i32(t.objectCount);
+
+    b.str(t.objectType).str("wall");
+    b.str(t.volumeType).i32(t.pointCount).floats({0, 0, 0, 1, 1, 0, 0.5f, 0.5f, 0});
+    transform(b, 1, 2, 3);
+    b.str("meshA").str("Mesh");
+    b.i32(3).floats({0, 0, 0, 1, 0, 0, 0, 1, 0});  // positions
+    b.i32(t.normalCount);
+    // A huge count is followed by far fewer bytes than it announces.
+    for (int i = 0; i < std::min(t.normalCount, 3); ++i) b.floats({0, 0, 1});
+    for (int a = 2; a < 6; ++a) b.i32(0);
+    b.i32(3).floats({0, 0, 0, 1, 0, 0, 0, 1, 0});  // texture coordinates of unit 0
+    for (int a = 7; a < 22; ++a) b.i32(0);
+    b.i32(0);  // the mesh's own indices
+    b.i32(1).str("grp");
+    for (int a = 0; a < 22; ++a) b.i32(0);
+    b.i32(3).i32(0).i32(1).i32(static_cast<std::int32_t>(t.lastIndex));
+    b.str(t.materialName);
+    b.floats({0.1f, 0.2f, 0.3f, 0.4f});  // ambient, replaced on reading
+    b.floats({0.5f, 0.5f, 0.5f, 1});     // specular
+    b.floats({0.9f, 0.8f, 0.7f, 1});     // diffuse
+    b.floats({0, 0.1f, 0, 1});           // emission
+    b.f32(12);                           // shininess
+    for (int u = 0; u < 8; ++u) b.str("<no texture>");
+    b.i32(1).i32(2).i32(3).i32(4);  // transparent, renderOrder, mode, materialId
+    b.raw({1, 0xab, 0xcd, 0xef}).floats({0.1f, 0.2f, 0.3f, 0.4f}).i32(32774).i32(770).i32(771);
+    b.raw({0, 0x11, 0x22, 0x33}).floats({0.3f, 0.48f, 0.57f, 1}).i32(2049);
+    b.floats({0.045f, 0.5f, 50});
+
+    b.str("OctreeNode").str("default").i32(5).i32(2);
+    box(b);
+    transform(b, 0, 0, 0);
+    b.str("meshA");
+
+    b.str("OctreeNode").str("default").i32(6).i32(2);
+    box(b);
+    transform(b, 0, 0, 0);
+    b.str("NULLOBJECT");
+    return b.data;
+}
+
+class CboReaderTest : public ::testing::Test {
+protected:
+    void TearDown() override { std::remove(path.c_str()); }
+    bool load(OctreeScene& scene, const std::string& bytes) {
+        path = cbotest::tempPath("in");
+        cbotest::writeFile(path, bytes);
+        return CboLoader::load(&scene, path);
+    }
+    std::string path;
+};
+
+TEST_F(CboReaderTest, ReadsAFileLaidOutByHand) {
+    OctreeScene scene;
+    ASSERT_TRUE(load(scene, fixture()));
+    auto& objects = *scene.getAllObjects();
+    ASSERT_EQ(2u, objects.size());
+    ISceneObject* wall = objects[0];
+    auto* node = dynamic_cast<OctreeNode*>(objects[1]);
+    ASSERT_NE(nullptr, node);
+    EXPECT_EQ("wall", wall->getName());
+    EXPECT_EQ("SimpleObject", wall->getTypeName());
+    EXPECT_EQ(5, node->getIndex());
+    EXPECT_EQ(2, node->getDepth());
+    EXPECT_EQ(Vec3(1, 2, 3), wall->getTransform()->getTranslation());
+    EXPECT_EQ(Vec3(0.5f, 0.5f, 0), *wall->getBoundingVolume()->getCenter());
+    EXPECT_EQ(wall->getRenderable(), node->getRenderable());
+
+    auto* mesh = dynamic_cast<zelvanor::geometry::Mesh*>(wall->getRenderable());
+    ASSERT_NE(nullptr, mesh);
+    EXPECT_EQ("meshA", mesh->getName());
+    EXPECT_EQ(Vec3(0, 1, 0), mesh->getVertexData()->getAttribute(0)[2]);
+    EXPECT_EQ(Vec3(0, 0, 1), mesh->getVertexData()->getAttribute(1)[1]);
+    EXPECT_EQ(Vec3(1, 0, 0), mesh->getVertexData()->getAttribute(6)[1]);
+    const auto& groups = mesh->getMaterialGroups(-1);
+    ASSERT_EQ(1u, groups.size());
+    EXPECT_EQ("grp", groups[0]->getMaterialName());
+    EXPECT_EQ((zelvanor::render::IndexList{0, 1, 2}), groups[0]->getIndexData()->getIndexList());
+    EXPECT_EQ(0, groups[0]->getMaterialId());
+
+    ASSERT_EQ(1, scene.getNumMaterials());
+    const Material& m = *scene.getMaterial(0);
+    EXPECT_EQ("stone", m.getName());
+    EXPECT_EQ(Vec4(0.8f, 0.8f, 0.8f, 0.8f), m.getColor().getAmbient());
+    EXPECT_EQ(Vec4(0.5f, 0.5f, 0.5f, 1), m.getColor().getSpecular());
+    EXPECT_EQ(Vec4(0.9f, 0.8f, 0.7f, 1), m.getColor().getDiffuse());
+    EXPECT_EQ(Vec4(0, 0.1f, 0, 1), m.getColor().getEmission());
+    EXPECT_EQ(12.0f, m.getColor().getShininess());
+    EXPECT_EQ(nullptr, m.getTextures().getUnit(0));
+    EXPECT_EQ(1, m.getTransparent());
+    EXPECT_EQ(2, m.getRenderOrder());
+    EXPECT_EQ(3, m.getMode());
+    EXPECT_EQ(4, m.getMaterialId());
+    const auto& s = m.getState();
+    EXPECT_TRUE(s.blend);
+    EXPECT_EQ(Vec4(0.1f, 0.2f, 0.3f, 0.4f), s.blendColor);
+    EXPECT_EQ(32774, s.blendEquation);
+    EXPECT_EQ(770, s.blendSource);
+    EXPECT_EQ(771, s.blendDest);
+    EXPECT_FALSE(s.fog);
+    EXPECT_EQ(Vec4(0.3f, 0.48f, 0.57f, 1), s.fogColor);
+    EXPECT_EQ(2049, s.fogEquation);
+    EXPECT_EQ(0.045f, s.fogDensity);
+    EXPECT_EQ(0.5f, s.fogStart);
+    EXPECT_EQ(50.0f, s.fogEnd);
+    EXPECT_EQ(scene.getObject("default"), node);
+}
+
+TEST_F(CboReaderTest, MaterialAlreadyInTheSceneKeepsItsSettings) {
+    OctreeScene scene;
+    Material wood, stone;
+    wood.setName("wood");
+    stone.setName("stone");
+    stone.setRenderOrder(9);
+    scene.addMaterial(wood);
+    scene.addMaterial(stone);
+    ASSERT_TRUE(load(scene, fixture()));
+    EXPECT_EQ(2, scene.getNumMaterials());
+    EXPECT_EQ(9, scene.getMaterial(1)->getRenderOrder());
+    EXPECT_EQ(Vec4(0.2f, 0.2f, 0.2f, 1), scene.getMaterial(1)->getColor().getAmbient());
+    auto* mesh = scene.getAllObjects()->at(0)->getRenderable();
+    EXPECT_EQ(1, mesh->getMaterialGroups(-1)[0]->getMaterialId());
+}
+
+struct Snapshot {
+    std::size_t objects;
+    int materials;
+    Vec3 min, max;
+    explicit Snapshot(OctreeScene& scene)
+        : objects(scene.getAllObjects()->size()),
+          materials(scene.getNumMaterials()),
+          min(*scene.getBoundingBox()->getMin()),
+          max(*scene.getBoundingBox()->getMax()) {}
+    bool operator==(const Snapshot& o) const {
+        return objects == o.objects && materials == o.materials && min == o.min && max == o.max;
+    }
+};
+
+// A scene that already holds something, so that a partial read would show.
+void fill(OctreeScene& scene) {
+    Material wood;
+    wood.setName("wood");
+    scene.addMaterial(wood);
+    auto* object = new zelvanor::scene::SceneObject();
+    object->setBoundingVolume(new zelvanor::geometry::BoundingBox(Vec3(-1, -1, -1), Vec3(2, 2, 2)));
+    scene.add(object);
+}
+
+TEST_F(CboReaderTest, BadInputIsRejectedWithItsOffsetAndTheSceneUntouched) {
+    const std::size_t firstObject = 4 + 7 + 4;  // after the scene type and the count
+    const std::size_t firstVolume = firstObject + 4 + 13 + 4 + 5;
+    struct Case {
+        const char* what;
+        Tweaks tweaks;
+        std::string message;
+        std::size_t offset;
+    } cases[] = {
+        {"unknown object type",
+         [] {
+             Tweaks t;
+             t.objectType = "Teapot";
+             return t;
+         }(),
+         "unknown object type \"Teapot\"", firstObject},
+        {"unknown volume type",
+         [] {
+             Tweaks t;
+             t.volumeType = "Sphere";
+             return t;
+         }(),
+         "unknown bounding volume type", firstVolume},
+        {"point count",
+         [] {
+             Tweaks t;
+             t.pointCount = 4;
+             return t;
+         }(),
+         "point count 4", firstVolume + 4 + 11 + 1},
+        {"long string",
+         [] {
+             Tweaks t;
+             t.materialName = std::string(1024, 'm');
+             return t;
+         }(),
+         "string length 1024", 0},
+        {"huge count",
+         [] {
+             Tweaks t;
+             t.normalCount = 0x7fffffff;
+             return t;
+         }(),
+         "count 2147483647 needs more bytes", 0},
+        {"uneven attribute",
+         [] {
+             Tweaks t;
+             t.normalCount = 2;
+             return t;
+         }(),
+         "attribute 1 of mesh meshA has 2 elements", 0},
+        {"index past the vertices",
+         [] {
+             Tweaks t;
+             t.lastIndex = 3;
+             return t;
+         }(),
+         "index 3 of group grp is past its 3 vertices", 0},
+        {"negative object count",
+         [] {
+             Tweaks t;
+             t.objectCount = -1;
+             return t;
+         }(),
+         "negative object count", 11},
+        {"more objects than records",
+         [] {
+             Tweaks t;
+             t.objectCount = 4;
+             return t;
+         }(),
+         "the file ends inside", 0},
+    };
+    for (const Case& c : cases) {
+        scenetest::LogCapture log;
+        OctreeScene scene;
+        fill(scene);
+        Snapshot before(scene);
+        EXPECT_FALSE(load(scene, fixture(c.tweaks))) << c.what;
+        EXPECT_TRUE(before == Snapshot(scene)) << c.what;
+        std::string text = log.text();
+        EXPECT_NE(std::string::npos, text.find("[ERROR]")) << c.what;
+        EXPECT_NE(std::string::npos, text.find(path)) << c.what;
+        EXPECT_NE(std::string::npos, text.find(c.message)) << c.what << "\n" << text;
+        if (c.offset) {
+            EXPECT_NE(std::string::npos, text.find("byte offset " + std::to_string(c.offset)))
+                << c.what << "\n"
+                << text;
+        }
+    }
+}
+
+TEST_F(CboReaderTest, FileCutAtEveryLengthIsRejectedCleanly) {
+    std::string whole = fixture();
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+        OctreeScene scene;
+        fill(scene);
+        Snapshot before(scene);
+        EXPECT_FALSE(load(scene, whole.substr(0, length))) << length;
+        EXPECT_TRUE(before == Snapshot(scene)) << length;
+    }
+    OctreeScene scene;
+    EXPECT_TRUE(load(scene, whole));
+}
+
+TEST_F(CboReaderTest, MissingFileIsReported) {
+    scenetest::LogCapture log;
+    OctreeScene scene;
+    path = cbotest::tempPath("missing");
+    EXPECT_FALSE(CboLoader::load(&scene, path));
+    EXPECT_NE(std::string::npos, log.text().find("Cannot open file: " + path));
+}
+
+}  // namespace

@@ -125,6 +125,27 @@ TEST_F(GLRendererGLTest, WaterMaterialLeavesTheTextureMatrixIdentity) {
     EXPECT_TRUE(colourNear(readPixel(32, 32), 0, 0, 255));
 }
 
+TEST_F(GLRendererGLTest, FullMaterialsBringTheBlendStateAlongOnlyThere) {
+    Material additive = glowing("additive", Vec4(0.5f, 0, 0, 1));
+    additive.getState().blend = true;
+    additive.getState().blendSource = GL_ONE;
+    additive.getState().blendDest = GL_ONE;
+    int blended = addMaterial(additive);
+    renderer.setSimpleMaterials(false);
+    glClearColor(0, 0, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer.submit(rect(-1.0f, 1.0f, blended), 0);
+    renderer.drawQueue();
+    EXPECT_TRUE(colourNear(readPixel(32, 32), 128, 0, 128));
+
+    // In the simple way the state is not applied: the colour replaces what was there.
+    renderer.setSimpleMaterials(true);
+    glDisable(GL_BLEND);
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer.drawQueue();
+    EXPECT_TRUE(colourNear(readPixel(32, 32), 128, 0, 0));
+}
+
 TEST_F(GLRendererGLTest, ClearFlagsSelectColourAndDepth) {
     struct Case {
         int flags;

@@ -1,0 +1,181 @@
+#include "engine/engine.h"
+
+#include <chrono>
+
+#include "animation/ianimation.h"
+#include "loader/cboloader.h"
+#include "loader/colladaloader.h"
+#include "math/itransform.h"
+#include "mendral/filepath.h"
+#include "scene/camera.h"
+#include "scene/octreescene.h"
+#include "scene/viewport.h"
+#include "world/bulletworld.h"
+
+namespace zelvanor {
+
+namespace {
+
+// Taken during static initialisation, so that engine time counts from the program's start.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+// Half the width of the square around a map spot that selects it, in pixels.
+constexpr float kViewpointReach = 5.0f;
+// The overlay's menu panel is drawn this far from the window's left edge.
+constexpr int kMenuPanelLeft = 10;
+
+const char* const kCharacterBody = "MainCamera";
+
+}  // namespace
+
+Engine::Engine(Edition edition) : edition(edition) {}
+
+Engine::~Engine() {
+    for (auto& entry : animations) delete entry.second;
+    for (Viewport* viewport : viewports) delete viewport;
+    // The world refers to the scene's objects, so it goes first.
+    delete world;
+    delete scene;
+}
+
+double Engine::processClock() {
+    std::chrono::duration<double, std::milli> since =
+        std::chrono::steady_clock::now() - kProgramStart;
+    return since.count();
+}
+
+scene::IScene* Engine::createScene(const std::string& type) {
+    if (type == "Octree") return new scene::OctreeScene();
+    return nullptr;
+}
+
+world::IWorld* Engine::createWorld(const std::string& type) {
+    if (type == "Bullet") return new world::BulletWorld();
+    return nullptr;
+}
+
+bool Engine::init(bool setupGraphics, std::string) {
+    if (setupGraphics && !initGraphics()) return false;
+    scene = createScene("Octree");
+    world = createWorld("Bullet");
+    world->setScene(scene);
+    frequency = 1.0;
+    period = 1.0 / frequency;
+    now = processClock() * period;
+    last = -1.0;
+    viewpoints = viewpointTableOf(edition);
+    initialised = true;
+    return true;
+}
+
+void Engine::setWorld(world::IWorld* newWorld) {
+    delete world;
+    world = newWorld;
+    if (world) world->setScene(scene);
+}
+
+void Engine::loadFile(std::string path) {
+    FilePath file(path);
+    switch (file.getType()) {
+        case FilePath::TYPE_COLLADA: {
+            SceneFactory factory;
+            factory.load(scene, file.toUri());
+            break;
+        }
+        case FilePath::TYPE_SCENE:
+            CboLoader::load(scene, file.toNativePath());
+            break;
+        default:
+            break;
+    }
+}
+
+void Engine::saveScene(std::string format, std::string path) {
+    if (format == "CBO") CboLoader::save(scene, path);
+}
+
+void Engine::newScene() {
+    delete scene;
+    scene = createScene("Octree");
+    // The world must not keep building from the released scene.
+    if (world) world->setScene(scene);
+}
+
+void Engine::step() {
+    double elapsed = 0.0;
+    advanceClock(elapsed);
+    advanceAnimations(elapsed);
+    if (physicsOn) stepPhysics();
+}
+
+void Engine::advanceClock(double& elapsed) {
+    now = processClock() * period;
+    if (last == -1.0) last = now;
+    elapsed = now - last;
+    last = now;
+}
+
+void Engine::advanceAnimations(double elapsed) {
+    for (auto it = animations.begin(); it != animations.end();) {
+        animation::IAnimation* running = it->second;
+        if (running->isFinished()) {
+            delete running;
+            it = animations.erase(it);
+        } else {
+            running->update(static_cast<float>(elapsed));
+            ++it;
+        }
+    }
+}
+
+void Engine::stepPhysics() {
+    if (!world) return;
+    world->update();
+    if (jumpPending) {
+        world->addBody(kCharacterBody);
+        jumpPending = false;
+    }
+}
+
+void Engine::resize(float newWidth, float newHeight) {
+    width = newWidth;
+    height = newHeight;
+    for (Viewport* viewport : viewports) viewport->setSize(width, height);
+}
+
+Viewport* Engine::createViewport() {
+    Viewport* viewport = new Viewport();
+    viewport->setOrigin(0.0f, 0.0f);
+    viewport->setSize(width, height);
+    viewports.push_back(viewport);
+    return viewport;
+}
+
+void Engine::addAnimation(std::string name, animation::IAnimation* value) {
+    animation::IAnimation*& stored = animations[name];
+    // The engine owns what it stores, so a replaced animation would otherwise leak.
+    if (stored != value) delete stored;
+    stored = value;
+}
+
+animation::IAnimation* Engine::getAnimation(std::string name) {
+    auto found = animations.find(name);
+    return found == animations.end() ? nullptr : found->second;
+}
+
+void Engine::selectViewpointAt(int x, int y, scene::Camera* camera) {
+    float px = static_cast<float>(x - kMenuPanelLeft);
+    float py = static_cast<float>(y);
+    for (const auto& entry : viewpoints) {
+        float kx = static_cast<float>(entry.first.first);
+        float ky = static_cast<float>(entry.first.second);
+        bool hit = px - kViewpointReach < kx && kx < px + kViewpointReach &&
+                   py - kViewpointReach < ky && ky < py + kViewpointReach;
+        if (!hit) continue;
+        if (world) world->removeBody(kCharacterBody);
+        if (camera) camera->getTransform()->setTranslation(entry.second);
+        jumpPending = true;
+    }
+}
+
+}  // namespace zelvanor

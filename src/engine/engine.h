@@ -1,0 +1,110 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/viewpointtable.h"
+
+namespace zelvanor {
+
+class Viewport;
+
+namespace animation {
+class IAnimation;
+}
+namespace scene {
+class Camera;
+class IScene;
+class ISceneObject;
+}  // namespace scene
+namespace world {
+class IWorld;
+}
+
+// The one object through which the shell reaches the engine: it owns the scene, the physics world,
+// the viewports and the running animations, keeps the frame clock and the edition's viewpoints, and
+// forwards overlay, stereo and picking requests to the render manager.
+class Engine {
+public:
+    explicit Engine(Edition edition = Edition::XIV);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // With setupGraphics the extension loader, the image library and the render algorithm are
+    // set up first, which needs a current OpenGL context. False when extension loading failed.
+    bool init(bool setupGraphics, std::string unused);
+
+    scene::IScene* getScene() { return scene; }
+    world::IWorld* getWorld() { return world; }
+    // Takes ownership, destroying the world held before, and tells the new one the scene.
+    void setWorld(world::IWorld* newWorld);
+
+    // "dae" documents and "cbo" scene files are read into the scene; other kinds are ignored.
+    void loadFile(std::string path);
+    // Only the exact format "CBO" writes anything.
+    void saveScene(std::string format, std::string path);
+    void newScene();
+
+    // Clock, then animations, then one physics step.
+    void step();
+    void render();
+    void resize(float newWidth, float newHeight);
+    // Owned by the engine; starts with the current size.
+    Viewport* createViewport();
+
+    void enablePhysics() { physicsOn = true; }
+    void disablePhysics() { physicsOn = false; }
+    bool isPhysicsOn() const { return physicsOn; }
+
+    // Owned from now on. An animation already stored under the name is replaced and deleted.
+    void addAnimation(std::string name, animation::IAnimation* value);
+    animation::IAnimation* getAnimation(std::string name);
+
+    void selectViewpointAt(int x, int y, scene::Camera* camera);
+    int pick(int x, int y, std::vector<scene::ISceneObject*> objects, scene::Camera* camera);
+    void toggleOverlay(int which);
+    void stereoOn();
+    void stereoOff();
+    void prepareAlgorithms();
+
+    float getWidth() const { return width; }
+    float getHeight() const { return height; }
+    bool isJumpPending() const { return jumpPending; }
+    bool isInitialised() const { return initialised; }
+    const ViewpointTable& getViewpoints() const { return viewpoints; }
+    const std::vector<Viewport*>& getViewports() const { return viewports; }
+    // Engine time of the current step, in milliseconds.
+    double getTime() const { return now; }
+
+    // Null for a type name no factory knows.
+    static scene::IScene* createScene(const std::string& type);
+    static world::IWorld* createWorld(const std::string& type);
+    // Wall-clock milliseconds since the program started, from a monotonic clock.
+    static double processClock();
+
+private:
+    bool initGraphics();
+    void advanceClock(double& elapsed);
+    void advanceAnimations(double elapsed);
+    void stepPhysics();
+
+    float width = 0.0f;
+    float height = 0.0f;
+    scene::IScene* scene = nullptr;
+    world::IWorld* world = nullptr;
+    std::vector<Viewport*> viewports;
+    std::map<std::string, animation::IAnimation*> animations;
+    bool initialised = false;
+    bool physicsOn = false;
+    bool jumpPending = false;
+    ViewpointTable viewpoints;
+    double now = 0.0;
+    double last = -1.0;
+    double frequency = 1.0;
+    double period = 1.0;
+    Edition edition;
+};
+
+}  // namespace zelvanor

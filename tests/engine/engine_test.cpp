@@ -1,0 +1,301 @@
+#include "engine/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "animation/ianimation.h"
+#include "math/itransform.h"
+#include "math/simpletransform.h"
+#include "scene/camera.h"
+#include "scene/iscene.h"
+#include "scene/scene_fixtures.h"
+#include "scene/sceneobject.h"
+#include "scene/viewport.h"
+#include "world/iworld.h"
+
+namespace zelvanor {
+namespace {
+
+using math::Vec3;
+
+// Records every world call that the engine's step and viewpoint jumps make, in order.
+class RecordingWorld : public world::IWorld {
+public:
+    explicit RecordingWorld(std::vector<std::string>* log) : log(log) {}
+    int update() override {
+        log->push_back("update");
+        return 0;
+    }
+    void build() override {}
+    void setScene(scene::IScene*) override {}
+    void addCharacter(float, scene::ISceneObject*, std::string, Vec3) override {}
+    void setKinematic(std::string) override {}
+    void toggleKinematic(std::string) override {}
+    void removeBody(std::string name) override { log->push_back("remove " + name); }
+    void addBody(std::string name) override { log->push_back("add " + name); }
+    void setControls(std::string, float, float, float) override {}
+    void applyImpulse(std::string, Vec3) override {}
+
+private:
+    std::vector<std::string>* log;
+};
+
+// Finishes after a given number of updates; records updates, elapsed times and its deletion.
+class CountingAnimation : public animation::IAnimation {
+public:
+    CountingAnimation(std::string name, int updatesToFinish, std::vector<std::string>* log)
+        : name(std::move(name)), remaining(updatesToFinish), log(log) {}
+    ~CountingAnimation() override { log->push_back("delete " + name); }
+    void update(float elapsed) override {
+        log->push_back("animate " + name);
+        elapsedSeen.push_back(elapsed);
+        --remaining;
+    }
+    bool isFinished() override { return remaining <= 0; }
+
+    std::vector<float> elapsedSeen;
+
+private:
+    std::string name;
+    int remaining;
+    std::vector<std::string>* log;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { start(Edition::XIV); }
+
+    void start(Edition edition) {
+        engine = std::make_unique<Engine>(edition);
+        ASSERT_TRUE(engine->init(false, ""));
+        engine->setWorld(new RecordingWorld(&log));
+        camera.getTransform()->setTranslation(1.0f, 2.0f, 3.0f);
+    }
+
+    Vec3 cameraPlace() { return camera.getTransform()->getTranslation(); }
+
+    std::string tempPath(const std::string& tag) {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        return ::testing::TempDir() + "engine_" + name + "_" + tag;
+    }
+
+    std::vector<std::string> log;
+    std::unique_ptr<Engine> engine;
+    scene::Camera camera{"MainCamera"};
+};
+
+void expectNear(const Vec3& actual, const Vec3& expected) {
+    EXPECT_FLOAT_EQ(actual.x, expected.x);
+    EXPECT_FLOAT_EQ(actual.y, expected.y);
+    EXPECT_FLOAT_EQ(actual.z, expected.z);
+}
+
+TEST_F(EngineTest, InitCreatesOctreeSceneAndBulletWorld) {
+    Engine fresh;
+    ASSERT_TRUE(fresh.init(false, "ignored"));
+    ASSERT_NE(fresh.getScene(), nullptr);
+    EXPECT_EQ(fresh.getScene()->getTypeName(), "Octree");
+    EXPECT_NE(fresh.getWorld(), nullptr);
+    EXPECT_TRUE(fresh.isInitialised());
+    EXPECT_FALSE(fresh.isPhysicsOn());
+    EXPECT_EQ(Engine::createScene("Flat"), nullptr);
+    EXPECT_EQ(Engine::createWorld("ODE"), nullptr);
+}
+
+TEST(ViewpointTableTest, EditionsHaveTheirOwnSpotsOrderedByXThenY) {
+    ViewpointTable xiv = viewpointTableOf(Edition::XIV);
+    ViewpointTable xxi = viewpointTableOf(Edition::XXILite);
+    ASSERT_EQ(xiv.size(), 13u);
+    ASSERT_EQ(xxi.size(), 8u);
+    EXPECT_EQ(xiv.begin()->first, std::make_pair(58, 116));
+    EXPECT_EQ(xiv.rbegin()->first, std::make_pair(811, 165));
+    EXPECT_EQ(xxi.begin()->first, std::make_pair(96, 104));
+    expectNear(xxi.at({922, 91}), Vec3(-453.96484f, 12.1f, 512.5134f));
+}
+
+struct ViewpointClick {
+    const char* name;
+    Edition edition;
+    int x;
+    int y;
+    bool moves;
+    Vec3 position;
+};
+
+class ViewpointClickTest : public EngineTest,
+                           public ::testing::WithParamInterface<ViewpointClick> {};
+
+TEST_P(ViewpointClickTest, MovesTheCameraOnlyInsideTheSpot) {
+    const ViewpointClick& click = GetParam();
+    start(click.edition);
+    engine->selectViewpointAt(click.x, click.y, &camera);
+    if (click.moves) {
+        expectNear(cameraPlace(), click.position);
+        EXPECT_TRUE(engine->isJumpPending());
+        EXPECT_EQ(log, std::vector<std::string>{"remove MainCamera"});
+    } else {
+        expectNear(cameraPlace(), Vec3(1.0f, 2.0f, 3.0f));
+        EXPECT_FALSE(engine->isJumpPending());
+        EXPECT_TRUE(log.empty());
+    }
+}
+
+const Vec3 kWestGate(-260.323f, 13.1f, -122.69263f);
+
+INSTANTIATE_TEST_SUITE_P(
+    Spots, ViewpointClickTest,
+    ::testing::Values(ViewpointClick{"TenRightOfKey", Edition::XIV, 821, 165, true, kWestGate},
+                      ViewpointClick{"FiveBeyondRight", Edition::XIV, 826, 165, false, {}},
+                      ViewpointClick{"FourBeyondLeft", Edition::XIV, 817, 165, true, kWestGate},
+                      ViewpointClick{"FiveBeyondLeft", Edition::XIV, 816, 165, false, {}},
+                      ViewpointClick{"FourBelow", Edition::XIV, 821, 169, true, kWestGate},
+                      ViewpointClick{"FiveBelow", Edition::XIV, 821, 170, false, {}},
+                      ViewpointClick{"FiveAbove", Edition::XIV, 821, 160, false, {}},
+                      ViewpointClick{"OtherEditionsSpot", Edition::XIV, 178, 202, false, {}},
+                      ViewpointClick{"LiteWestGate", Edition::XXILite, 178, 202, true, kWestGate},
+                      ViewpointClick{"LiteRiverside", Edition::XXILite, 932, 91, true,
+                                     Vec3(-453.96484f, 12.1f, 512.5134f)}),
+    [](const ::testing::TestParamInfo<ViewpointClick>& info) { return info.param.name; });
+
+TEST_F(EngineTest, JumpWithPhysicsOffPutsTheBodyBackAtTheFirstStepWithPhysicsOn) {
+    engine->selectViewpointAt(821, 165, &camera);
+    engine->step();
+    engine->step();
+    EXPECT_TRUE(engine->isJumpPending());
+    EXPECT_EQ(log, std::vector<std::string>{"remove MainCamera"});
+
+    engine->enablePhysics();
+    engine->step();
+    EXPECT_FALSE(engine->isJumpPending());
+    engine->step();
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"remove MainCamera", "update", "add MainCamera", "update"}));
+}
+
+TEST_F(EngineTest, AnimationsAdvanceBeforePhysicsAndFinishedOnesGoAtTheNextStep) {
+    engine->enablePhysics();
+    auto* river = new CountingAnimation("river", 1, &log);
+    auto* gate = new CountingAnimation("gate", 3, &log);
+    engine->addAnimation("RiverAnimation", river);
+    engine->addAnimation("GateAnimation", gate);
+
+    engine->step();
+    EXPECT_EQ(log, (std::vector<std::string>{"animate gate", "animate river", "update"}));
+    EXPECT_EQ(engine->getAnimation("RiverAnimation"), river);
+
+    log.clear();
+    engine->step();
+    EXPECT_EQ(log, (std::vector<std::string>{"animate gate", "delete river", "update"}));
+    EXPECT_EQ(engine->getAnimation("RiverAnimation"), nullptr);
+    EXPECT_EQ(engine->getAnimation("GateAnimation"), gate);
+}
+
+TEST_F(EngineTest, FirstStepGivesAnimationsNoElapsedTimeAndLaterStepsTheClockDifference) {
+    auto* animation = new CountingAnimation("walk", 10, &log);
+    engine->addAnimation("walk", animation);
+    engine->step();
+    double first = engine->getTime();
+    engine->step();
+    double second = engine->getTime();
+    ASSERT_EQ(animation->elapsedSeen.size(), 2u);
+    EXPECT_EQ(animation->elapsedSeen[0], 0.0f);
+    EXPECT_FLOAT_EQ(animation->elapsedSeen[1], static_cast<float>(second - first));
+    EXPECT_GE(second, first);
+}
+
+TEST_F(EngineTest, AbsentAnimationIsNullAndAddsNoEntry) {
+    EXPECT_EQ(engine->getAnimation("RiverAnimation"), nullptr);
+    engine->step();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(EngineTest, AnimationStoredUnderATakenNameReplacesAndReleasesTheOldOne) {
+    auto* first = new CountingAnimation("first", 5, &log);
+    auto* second = new CountingAnimation("second", 5, &log);
+    engine->addAnimation("RiverAnimation", first);
+    engine->addAnimation("RiverAnimation", second);
+    EXPECT_EQ(engine->getAnimation("RiverAnimation"), second);
+    EXPECT_EQ(log, std::vector<std::string>{"delete first"});
+}
+
+TEST_F(EngineTest, ResizeSizesEveryViewportAndNewOnesStartWithTheSize) {
+    Viewport* before = engine->createViewport();
+    before->setOrigin(5.0f, 6.0f);
+    before->setBackground(math::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    engine->resize(800.0f, 600.0f);
+    Viewport* after = engine->createViewport();
+
+    for (Viewport* viewport : {before, after}) {
+        EXPECT_EQ(viewport->getSize().x, 800.0f);
+        EXPECT_EQ(viewport->getSize().y, 600.0f);
+    }
+    EXPECT_EQ(before->getOrigin().x, 5.0f);
+    EXPECT_EQ(before->getBackground().w, 1.0f);
+    EXPECT_EQ(after->getOrigin().x, 0.0f);
+    EXPECT_EQ(engine->getWidth(), 800.0f);
+    EXPECT_EQ(engine->getHeight(), 600.0f);
+}
+
+struct SaveFormat {
+    const char* format;
+    bool writes;
+};
+
+class SaveSceneTest : public EngineTest, public ::testing::WithParamInterface<SaveFormat> {};
+
+TEST_P(SaveSceneTest, OnlyTheExactFormatNameWrites) {
+    std::string path = tempPath(std::string(GetParam().format) + ".cbo");
+    std::remove(path.c_str());
+    engine->saveScene(GetParam().format, path);
+    EXPECT_EQ(std::ifstream(path).good(), GetParam().writes);
+    std::remove(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SaveSceneTest,
+                         ::testing::Values(SaveFormat{"CBO", true}, SaveFormat{"cbo", false},
+                                           SaveFormat{"Cbo", false}, SaveFormat{"DAE", false}),
+                         [](const ::testing::TestParamInfo<SaveFormat>& info) {
+                             return std::string(info.param.format);
+                         });
+
+TEST_F(EngineTest, SceneFileLoadsByExtensionAndOtherKindsAreIgnored) {
+    auto* marker = new scene::SceneObject();
+    marker->setName("cheia1");
+    marker->setTransform(new math::SimpleTransform());
+    marker->setRenderable(scenetest::makeMesh(scenetest::trianglesAt(Vec3(1.0f, 2.0f, 3.0f), 2)));
+    engine->getScene()->add(marker);
+    std::string saved = tempPath("town.cbo");
+    engine->saveScene("CBO", saved);
+    std::string model = tempPath("model.3ds");
+    std::string other = tempPath("notes.txt");
+    std::ofstream(model) << "not a model";
+    std::ofstream(other) << "not a scene";
+
+    Engine loaded;
+    ASSERT_TRUE(loaded.init(false, ""));
+    loaded.loadFile(model);
+    loaded.loadFile(other);
+    EXPECT_EQ(loaded.getScene()->getObject("cheia1"), nullptr);
+    loaded.loadFile(saved);
+    EXPECT_NE(loaded.getScene()->getObject("cheia1"), nullptr);
+    for (const std::string& path : {saved, model, other}) std::remove(path.c_str());
+}
+
+TEST_F(EngineTest, NewSceneStartsEmptyAndTheWorldFollowsIt) {
+    auto* marker = new scene::SceneObject();
+    marker->setName("cheia1");
+    engine->getScene()->add(marker);
+    engine->newScene();
+    ASSERT_NE(engine->getScene(), nullptr);
+    EXPECT_EQ(engine->getScene()->getObject("cheia1"), nullptr);
+}
+
+}  // namespace
+}  // namespace zelvanor

@@ -1,12 +1,18 @@
 #include "render/processclock.h"
 
-#include <ctime>
+#include <chrono>
 
 namespace zelvanor {
 namespace render {
+namespace {
+
+const std::chrono::steady_clock::time_point kStart = std::chrono::steady_clock::now();
+
+}  // namespace
 
 double processMilliseconds() {
-    return static_cast<double>(std::clock()) * 1000.0 / CLOCKS_PER_SEC;
+    std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - kStart;
+    return elapsed.count();
 }
 
 }  // namespace render

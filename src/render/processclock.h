@@ -3,8 +3,8 @@
 namespace zelvanor {
 namespace render {
 
-// Processor time used since the program started, in milliseconds; drives the scrolling water and
-// the moving caustics.
+// Wall-clock time since the program started, in milliseconds (monotonic); drives the scrolling
+// water and the moving caustics. Processor time would stall while the program waits for a frame.
 double processMilliseconds();
 
 }  // namespace render

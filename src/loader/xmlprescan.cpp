@@ -133,7 +133,11 @@ bool prescanXml(const std::string& buffer, const XmlLimits& limits, std::string&
         return false;
     }
     state.context = context.get();
-    xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    // HUGE lifts libxml2's caps on text size (large float arrays) and on depth; depth is checked
+    // here instead, and its entity-amplification guard has nothing to guard once every entity is
+    // refused. The size cap bounds the rest.
+    xmlCtxtUseOptions(context.get(),
+                      XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     int status = xmlParseChunk(context.get(), buffer.data(), static_cast<int>(buffer.size()), 1);
     if (!state.reason.empty()) {
         reason = state.reason;

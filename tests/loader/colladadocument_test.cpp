@@ -92,6 +92,19 @@ TEST(XmlPrescanTest, AcceptsPredefinedAndCharacterReferences) {
         << reason;
 }
 
+TEST(XmlPrescanTest, AcceptsFloatArraysBeyondLibxmlsDefaultTextCap) {
+    std::string values;
+    for (int i = 0; i < 3000000; ++i) values += "0.25 ";  // 15 MB in one text node
+    std::string reason;
+    EXPECT_TRUE(prescanXml(document("<library_geometries><geometry><mesh><source id=\"s\">"
+                                    "<float_array id=\"a\">" +
+                                    values +
+                                    "</float_array></source></mesh></geometry>"
+                                    "</library_geometries>"),
+                           XmlLimits(), reason))
+        << reason;
+}
+
 TEST(XmlPrescanTest, DepthLimitIsInclusive) {
     XmlLimits limits;
     limits.maxDepth = 8;

@@ -23,7 +23,8 @@ bool intLibrary::bindTypes(std::string& unknown) {
         // Several DOM types may share an element name; the object goes with each of them.
         for (size_t typeId = 0; typeId < metas.getCount(); ++typeId) {
             daeMetaElement* meta = metas[typeId];
-            if (meta != nullptr && registration.elementName == static_cast<const char*>(meta->getName())) {
+            if (meta != nullptr &&
+                registration.elementName == static_cast<const char*>(meta->getName())) {
                 registration.typeIds.push_back(static_cast<int>(typeId));
             }
         }

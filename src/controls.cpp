@@ -1,0 +1,50 @@
+#include "controls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace orvant {
+
+namespace {
+
+constexpr float kRadiansPerPixel = 0.01f;
+constexpr float kPitchLimit = 1.5f;
+constexpr float kNormalWaterLevel = 4.228f;
+constexpr int kClickSlack = 10;
+constexpr float kWaterFloorClearance = 1.75f;
+
+}  // namespace
+
+void MouseLook::drag(int dx, int dy) {
+    yaw = yawBase - static_cast<float>(dx) * kRadiansPerPixel;
+    float p = static_cast<float>(-dy) * kRadiansPerPixel + pitchBase;
+    pitch = std::clamp(p, -kPitchLimit, kPitchLimit);
+}
+
+void MouseLook::direction(float& x, float& y, float& z) const {
+    x = std::sin(yaw) * std::cos(pitch);
+    y = std::sin(pitch);
+    z = std::cos(yaw) * std::cos(pitch);
+}
+
+float flyStep(bool shift, bool ctrl) {
+    if (shift) return 0.5f;
+    if (ctrl) return 5.0f;
+    return 0.05f;
+}
+
+FloodMove floodMoveFor(int marker, float markerY, float waterY, int floodLevel) {
+    if (floodLevel == marker) return {-(markerY - kNormalWaterLevel), 0};
+    return {markerY - waterY, marker};
+}
+
+bool isClick(int anchorX, int anchorY, int x, int y) {
+    return std::abs(x - anchorX) < kClickSlack && std::abs(y - anchorY) < kClickSlack;
+}
+
+bool waterFloorMayReturn(float waterY, float eyeY) {
+    return waterY < eyeY - kWaterFloorClearance;
+}
+
+}  // namespace orvant

@@ -1,0 +1,42 @@
+#pragma once
+
+namespace orvant {
+
+// Heading and pitch of the viewer's mouse look, in radians.
+struct MouseLook {
+    float yawBase = 0.0f;
+    float yaw = 3.1415f;
+    float pitchBase = 0.0f;
+    float pitch = 0.0f;
+
+    // A left-button press starts a drag from the current angles.
+    void anchor() {
+        yawBase = yaw;
+        pitchBase = pitch;
+    }
+    // Pointer moved by (dx, dy) pixels since the press, y growing downwards.
+    void drag(int dx, int dy);
+    // The unit view direction for the current angles.
+    void direction(float& x, float& y, float& z) const;
+};
+
+// World units a fly-mode key press moves the camera: Shift wins over Ctrl.
+float flyStep(bool shift, bool ctrl);
+
+// Where the river goes when flood marker n (1 or 2) is clicked.
+struct FloodMove {
+    float dy;
+    int level;
+};
+
+// The water at waterY goes to the marker's height, or back to the normal level when the marker's
+// level is the one it is already at.
+FloodMove floodMoveFor(int marker, float markerY, float waterY, int floodLevel);
+
+// A press and release closer than 10 pixels on both axes is a click rather than a drag.
+bool isClick(int anchorX, int anchorY, int x, int y);
+
+// The water floor goes back into the world once the eye is well above the water.
+bool waterFloorMayReturn(float waterY, float eyeY);
+
+}  // namespace orvant

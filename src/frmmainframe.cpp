@@ -1,0 +1,212 @@
+#include "frmmainframe.h"
+
+#include <GL/glew.h>
+#include <wx/app.h>
+#include <wx/apptrait.h>
+#include <wx/dcmemory.h>
+#include <wx/dir.h>
+#include <wx/evtloop.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/splash.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "camera/ccamera.h"
+#include "camera/cprojection.h"
+#include "edition.h"
+#include "engine/engine.h"
+#include "engine/exception.h"
+#include "engine/logger.h"
+#include "engine/project.h"
+#include "glcanvas.h"
+#include "mendral/ctexturemanager.h"
+#include "orvant_icon.xpm"
+#include "scene/camera.h"
+#include "scene/iscene.h"
+#include "scene/light.h"
+#include "scene/viewport.h"
+#include "world/iworld.h"
+
+namespace {
+
+using zelvanor::math::Vec3;
+using zelvanor::math::Vec4;
+
+const char* const kMainCamera = "MainCamera";
+const Vec3 kStartPosition(-2.6701577f, 12.0f, -53.80211f);
+const Vec3 kWalkerSize(0.3f, 1.1f, 0.5f);
+constexpr float kWalkerMass = 80.0f;
+
+// Lets windows appear and repaint during start-up without handling input or idle time, which
+// would run the frame loop before the scene exists.
+void showPendingDrawing() {
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    std::unique_ptr<wxEventLoopBase> temporary;
+    if (!loop) {
+        temporary.reset(wxTheApp->GetTraits()->CreateEventLoop());
+        loop = temporary.get();
+    }
+    loop->YieldFor(wxEVT_CATEGORY_UI);
+}
+
+}  // namespace
+
+FrmMainFrame::FrmMainFrame(wxWindow* parent, const wxString& title, const orvant::Options& options)
+    : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
+              "frame"),
+      options(options) {
+    wxInitAllImageHandlers();
+    showSplash();
+    engine = new zelvanor::Engine(orvant::kEdition.edition);
+    canvas = new GlCanvas(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, _("GlCanvas"));
+    startEngine();
+    canvas->setEngine(engine);
+    prepareProject();
+    zelvanor::CTextureManager::instance().setPath(".");
+    SetClientSize(1024, 768);
+    SetIcon(wxIcon(orvant_icon_xpm));
+    loadDataFolder();
+    if (splash) splash->Destroy();
+    splash = nullptr;
+}
+
+void FrmMainFrame::showSplash() {
+    if (!wxFileExists(orvant::kEdition.splashImage)) return;
+    splashImage.LoadFile(orvant::kEdition.splashImage, wxBITMAP_TYPE_JPEG);
+    if (!splashImage.IsOk()) return;
+    splash = new wxSplashScreen(splashImage, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_NO_TIMEOUT, 0,
+                                nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxSIMPLE_BORDER | wxSTAY_ON_TOP);
+    showPendingDrawing();
+}
+
+void FrmMainFrame::showProgress(const std::string& file, std::size_t done, std::size_t total) {
+    if (!splash) return;
+    wxBitmap shown(splashImage);
+    {
+        wxMemoryDC dc(shown);
+        wxString text = wxString::Format("%zu / %zu  %s", done, total,
+                                         wxFileName(wxString::FromUTF8(file)).GetFullName());
+        wxSize extent = dc.GetTextExtent(text);
+        int y = shown.GetHeight() - extent.GetHeight() - 8;
+        dc.SetBrush(*wxBLACK_BRUSH);
+        dc.SetPen(*wxBLACK_PEN);
+        dc.DrawRectangle(0, y - 4, shown.GetWidth(), extent.GetHeight() + 12);
+        dc.SetTextForeground(*wxWHITE);
+        dc.DrawText(text, 8, y);
+    }
+    splash->GetSplashWindow()->SetBitmap(shown);
+    splash->GetSplashWindow()->Refresh();
+    showPendingDrawing();
+}
+
+void FrmMainFrame::startEngine() {
+    // An OpenGL context can only be made current on a window that is on screen; the splash
+    // stays on top of the frame while the town loads.
+    Show(true);
+    showPendingDrawing();
+    canvas->makeCurrent();
+    if (!engine->init(true, "")) failStart();
+}
+
+void FrmMainFrame::failStart() {
+    Hide();
+    if (splash) splash->Destroy();
+    wxMessageBox(_("Zelvanor error!"), _("Kaput!"), wxOK | wxCENTRE);
+    std::exit(1);
+}
+
+void FrmMainFrame::prepareProject() {
+    project = &zelvanor::Project::instance();
+    project->setNavigation(new zelvanor::CCamera(), new zelvanor::CProjection(),
+                           new zelvanor::CSize());
+}
+
+std::string FrmMainFrame::dataFolder() const {
+    if (!options.dataFolder.empty()) return options.dataFolder;
+    return wxGetCwd().ToStdString() + orvant::kEdition.dataFolderSuffix;
+}
+
+void FrmMainFrame::loadDataFolder() {
+    std::string folder = dataFolder();
+    std::vector<std::string> paths;
+    if (wxDir::Exists(folder)) {
+        wxArrayString files;
+        wxDir::GetAllFiles(folder, &files, "", wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+        for (const wxString& file : files) paths.push_back(file.ToStdString());
+    }
+    std::sort(paths.begin(), paths.end());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        showProgress(paths[i], i, paths.size());
+        wxFileName name(wxString::FromUTF8(paths[i]));
+        name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+        loadFile(name.GetFullPath().ToStdString());
+    }
+    showProgress("", paths.size(), paths.size());
+    setupScene();
+    sceneReady = true;
+    createWalker();
+    engine->getScene()->compile();
+    engine->enablePhysics();
+    engine->getScene()->getCamera(kMainCamera)->walking = true;
+}
+
+void FrmMainFrame::loadFile(const std::string& path) {
+    // One broken document must not cost the visitor the rest of the town.
+    try {
+        engine->loadFile(path);
+    } catch (const zelvanor::Exception& error) {
+        ZV_LOG(zelvanor::LOG_ERROR, "Cannot load %s: %s", path.c_str(), error.getMessage().c_str());
+    } catch (const std::exception& error) {
+        ZV_LOG(zelvanor::LOG_ERROR, "Cannot load %s: %s", path.c_str(), error.what());
+    }
+}
+
+void FrmMainFrame::setupScene() {
+    zelvanor::scene::IScene* scene = engine->getScene();
+    project->addPass();
+    project->setPassScene(0, scene);
+
+    auto* main = new zelvanor::scene::Camera(kMainCamera);
+    scene->addCamera(main);
+    zelvanor::Viewport* view = engine->createViewport();
+    view->setBackground(Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    main->setViewport(view);
+    main->setPerspective(60.0f, 0.3f, 10000.0f);
+    main->setCamera(kStartPosition, Vec3(0.0f, 0.0f, -1.0f), Vec3(0.0f, 1.0f, 0.0f));
+
+    auto* sun = new zelvanor::scene::Light();
+    sun->name = "Sun";
+    sun->position = Vec3(150.0f, 150.0f, 0.0f);
+    sun->direction = Vec3(-1.0f, 1.0f, 0.0f);
+    sun->colour = Vec4(0.9f, 0.9f, 0.9f, 0.0f);
+    sun->kind = 0;
+    scene->addLight(sun);
+
+    auto* sunCamera = new zelvanor::scene::Camera("SunCamera");
+    scene->addCamera(sunCamera);
+    sunCamera->setInactive();
+    zelvanor::Viewport* sunView = engine->createViewport();
+    sunView->setBackground(Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    sunCamera->setViewport(sunView);
+
+    auto* quadCamera = new zelvanor::scene::Camera("QuadCamera");
+    scene->addCamera(quadCamera);
+    quadCamera->setInactive();
+    quadCamera->setViewport(view);
+
+    canvas->setCamera(main);
+}
+
+void FrmMainFrame::createWalker() {
+    if (!engine) return;
+    zelvanor::world::IWorld* world = engine->getWorld();
+    world->build();
+    zelvanor::scene::Camera* main = engine->getScene()->getCamera(kMainCamera);
+    world->addCharacter(kWalkerMass, main, kMainCamera, kWalkerSize);
+}

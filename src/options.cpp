@@ -1,0 +1,71 @@
+#include "options.h"
+
+#include <cstdlib>
+
+namespace orvant {
+
+namespace {
+
+bool positiveInteger(const std::string& text, int& value) {
+    if (text.empty() || text.size() > 9) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    value = std::atoi(text.c_str());
+    return value > 0;
+}
+
+}  // namespace
+
+bool parseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error) {
+    bool framesGiven = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        bool known = option == "--data" || option == "--log" || option == "--screenshot" ||
+                     option == "--frames";
+        if (!known) {
+            error = "unknown option: " + option;
+            return false;
+        }
+        if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+            error = "missing value after " + option;
+            return false;
+        }
+        const std::string& value = arguments[++i];
+        if (option == "--data") options.dataFolder = value;
+        if (option == "--log") options.logFile = value;
+        if (option == "--screenshot") options.screenshot = value;
+        if (option == "--frames") {
+            if (!positiveInteger(value, options.frames)) {
+                error = "--frames needs a whole number above 0: " + value;
+                return false;
+            }
+            framesGiven = true;
+        }
+    }
+    if (framesGiven && options.screenshot.empty()) {
+        error = "--frames is only used with --screenshot";
+        return false;
+    }
+    return true;
+}
+
+std::string usageText(const std::string& program) {
+    return "usage: " + program +
+           " [--data DIR] [--log FILE] [--screenshot FILE.png [--frames N]]\n"
+           "  --data DIR          load the town from DIR instead of the edition's data folder\n"
+           "  --log FILE          write every log line to FILE\n"
+           "  --screenshot FILE   after start-up draw N frames (default 5), save the view as PNG,"
+           " exit\n";
+}
+
+}  // namespace orvant
+
+namespace orvant {
+
+int& exitStatus() {
+    static int status = 0;
+    return status;
+}
+
+}  // namespace orvant

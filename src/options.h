@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orvant {
+
+// What the command line asks for beyond the default start.
+struct Options {
+    std::string dataFolder;  // empty: the edition's folder beside the working directory
+    std::string logFile;     // empty: no log output
+    std::string screenshot;  // empty: run interactively
+    int frames = 5;          // frames drawn before the screenshot is taken
+};
+
+// Reads the arguments after the program name. On a mistake returns false with the reason in error.
+bool parseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error);
+
+std::string usageText(const std::string& program);
+
+}  // namespace orvant
+
+namespace orvant {
+
+// The status the program ends with once its window has closed; 0 unless something failed.
+int& exitStatus();
+
+}  // namespace orvant

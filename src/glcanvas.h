@@ -1,5 +1,7 @@
 #pragma once
 
+// GLEW must come before any other OpenGL header, the toolkit's included.
+#include <GL/glew.h>
 #include <wx/glcanvas.h>
 
 #include <memory>

@@ -14,14 +14,18 @@
 #include "geometry/boundingbox.h"
 #include "layout.h"
 #include "loader/cboloader.h"
+#include "loader/colladaloader.h"
 #include "materials/imaterialgroup.h"
 #include "materials/material.h"
+#include "math/itransform.h"
+#include "math/mat4.h"
 #include "overlay.h"
 #include "palette.h"
 #include "render/irenderable.h"
 #include "render/vertexdata.h"
 #include "scene/isceneobject.h"
 #include "scene/octreescene.h"
+#include "support/gl_context.h"
 #include "texturegen.h"
 
 namespace towngen {
@@ -285,6 +289,44 @@ TEST_F(GeneratedTownTest, FloodDrownsLowerStreets) {
     }
     EXPECT_GT(drowned, 10) << "paving between the normal and the high flood level";
     EXPECT_GT(dryStreets, 10) << "streets the high flood does not reach";
+}
+
+// The importer loads the textures it names, which needs an OpenGL context.
+class GeneratedTownGLTest : public GeneratedTownTest {
+protected:
+    void SetUp() override {
+        GeneratedTownTest::SetUp();
+        ASSERT_STREQ(orvant::test::ensureGLContext(), "");
+    }
+};
+
+TEST_F(GeneratedTownGLTest, ImporterFindsWaterAndFloodMarkersAtTheirLevels) {
+    for (TownEdition e : {TownEdition::XIV, TownEdition::XXI}) {
+        zelvanor::scene::OctreeScene scene;
+        zelvanor::SceneFactory().load(&scene,
+                                      "file://" + path(editionFolder(e) + "/" + kObjectsFile));
+        TownLayout town = makeLayout(e, TownSize::Small, 11);
+        auto centreY = [&](const char* name) {
+            zelvanor::scene::ISceneObject* o = scene.getObject(name);
+            EXPECT_NE(o, nullptr) << name;
+            if (!o) return 0.0f;
+            zelvanor::math::Vec3 c = *o->getBoundingVolume()->getCenter();
+            o->getTransform()->getMatrix()->transformPoint(c);
+            return c.y;
+        };
+        EXPECT_NEAR(centreY("pPlane1"), kWaterLevel, 1e-4f);
+        EXPECT_NEAR(centreY("cheia1"), town.floodLevel1, 1e-3f);
+        EXPECT_NEAR(centreY("cheia2"), town.floodLevel2, 1e-3f);
+        ASSERT_NE(scene.getObject("skydome"), nullptr);
+        const auto& groups = scene.getObject("pPlane1")->getRenderable()->getMaterialGroups(0);
+        ASSERT_EQ(groups.size(), 1u);
+        const zelvanor::materials::Material* water = scene.getMaterial(groups[0]->getMaterialId());
+        EXPECT_NE(water->getName().find("AguaOrvant"), std::string::npos);
+        EXPECT_EQ(water->getRenderOrder(), 1);
+        auto* data = scene.getObject("cheia1")->getRenderable()->getVertexData();
+        EXPECT_EQ(data->getGenericAttribute(zelvanor::render::ATTRIBUTE_TANGENT).size(),
+                  data->getAttribute(0).size());
+    }
 }
 
 }  // namespace

@@ -312,7 +312,7 @@ TownLayout makeLayout(TownEdition edition, TownSize size, unsigned seed) {
     placeBridges(town);
     placeMarkers(town);
     Random random(seed * 7919u + static_cast<unsigned>(edition));
-    placeHouses(town, size == TownSize::Small ? 1 : size == TownSize::Default ? 2 : 4, random);
+    placeHouses(town, size == TownSize::Small ? 1 : size == TownSize::Default ? 3 : 5, random);
     placeProps(town, random);
     return town;
 }

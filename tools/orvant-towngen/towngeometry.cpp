@@ -238,7 +238,7 @@ void addSky(MeshBuilder& m, const TownLayout& town) {
 }  // namespace
 
 float cellSizeFor(TownSize size) {
-    return size == TownSize::Small ? 8.0f : size == TownSize::Default ? 2.0f : 0.6f;
+    return size == TownSize::Small ? 8.0f : size == TownSize::Default ? 3.0f : 0.8f;
 }
 
 MeshBuilder buildTerrain(const TownLayout& town, float cell) {

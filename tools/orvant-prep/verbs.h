@@ -18,5 +18,7 @@ struct Verb {
 const std::vector<Verb> &verbs();
 
 int runInfo(const std::vector<std::string> &arguments);
+int runConvert(const std::vector<std::string> &arguments);
+int runBuild(const std::vector<std::string> &arguments);
 
 } // namespace orvantprep

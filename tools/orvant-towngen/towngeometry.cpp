@@ -231,7 +231,8 @@ void addSky(MeshBuilder& m, const TownLayout& town) {
                d = point(r + 1, s, ud);
             // Seen from inside: faces point towards the centre.
             m.flatTriangle(sky, a, b, c, ua, ub, uc, middle - (a + c) * 0.5f);
-            m.flatTriangle(sky, a, c, d, ua, uc, ud, middle - (a + c) * 0.5f);
+            // The top ring meets at the zenith: one triangle per sector there.
+            if (r + 1 < rings) m.flatTriangle(sky, a, c, d, ua, uc, ud, middle - (a + c) * 0.5f);
         }
 }
 

@@ -226,9 +226,9 @@ Image makeSplash(TownEdition edition, unsigned seed) {
         Rgba wall = modern ? rgb(170, 175, 180) : rgb(230, 215, 185);
         image.fillRect(x, 300 - bh, x + bw, 300, wall);
         if (!modern)
-            for (int k = 0; k < bw / 2 + 2; ++k)
-                image.fillRect(x - 2 + k, 300 - bh - bw / 2 + k - 2, x + bw + 2 - k,
-                               300 - bh - bw / 2 + k - 1, rgb(170, 75, 45));
+            for (int k = 0; k < bw / 2 + 2; ++k)  // gable roof, widest at the eaves
+                image.fillRect(x - 2 + k, 300 - bh - k - 1, x + bw + 2 - k, 300 - bh - k,
+                               rgb(170, 75, 45));
         for (int wy = 300 - bh + 8; wy < 290; wy += 12)
             image.fillRect(x + 4, wy, x + bw - 4, wy + 5,
                            modern ? rgb(120, 160, 190) : rgb(70, 60, 50));

@@ -1,0 +1,6 @@
+#include "camera/ccamera.h"
+#include "camera_harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return orvant::fuzz::fuzzCameraSection<zelvanor::CCamera>(data, size);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace orvant::fuzz {
+
+// A file in a folder of this process's own, rewritten with each input, for readers that take a
+// path. The folder holds nothing else, so names inside the input find no real file next to it.
+class ScratchFile {
+public:
+    explicit ScratchFile(const std::string& name) {
+        char folder[] = "/tmp/orvant-fuzz-XXXXXX";
+        if (!mkdtemp(folder)) std::abort();
+        path = std::string(folder) + "/" + name;
+    }
+    const std::string& write(const std::uint8_t* data, std::size_t size) const {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        return path;
+    }
+
+private:
+    std::string path;
+};
+
+}  // namespace orvant::fuzz

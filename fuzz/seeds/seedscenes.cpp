@@ -1,0 +1,119 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "engine/exception.h"
+#include "loader/cboloader.h"
+#include "loader/colladaloader.h"
+#include "scene/octreescene.h"
+#include "seedfiles.h"
+
+namespace orvant::fuzz {
+namespace {
+
+const char kHeader[] =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">\n"
+    "<asset><up_axis>Y_UP</up_axis></asset>\n";
+
+// A textured quad with positions, normals and texture coordinates indexed separately.
+const char kQuad[] =
+    "<library_geometries><geometry id=\"quad\" name=\"Quad\"><mesh>\n"
+    "<source id=\"p\"><float_array id=\"pa\" count=\"12\">0 0 0 1 0 0 1 1 0 0 1 0</float_array>"
+    "<technique_common><accessor source=\"#pa\" count=\"4\" stride=\"3\"><param name=\"X\" "
+    "type=\"float\"/><param name=\"Y\" type=\"float\"/><param name=\"Z\" type=\"float\"/>"
+    "</accessor></technique_common></source>\n"
+    "<source id=\"n\"><float_array id=\"na\" count=\"3\">0 0 1</float_array><technique_common>"
+    "<accessor source=\"#na\" count=\"1\" stride=\"3\"/></technique_common></source>\n"
+    "<source id=\"t\"><float_array id=\"ta\" count=\"8\">0 0 1 0 1 1 0 1</float_array>"
+    "<technique_common><accessor source=\"#ta\" count=\"4\" stride=\"2\"/></technique_common>"
+    "</source>\n"
+    "<vertices id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/></vertices>\n"
+    "<triangles material=\"stone\" count=\"2\"><input semantic=\"VERTEX\" source=\"#v\" "
+    "offset=\"0\"/><input semantic=\"NORMAL\" source=\"#n\" offset=\"1\"/><input "
+    "semantic=\"TEXCOORD\" source=\"#t\" offset=\"2\" set=\"0\"/>"
+    "<p>0 0 0 1 0 1 2 0 2 0 0 0 2 0 2 3 0 3</p></triangles>\n"
+    "</mesh></geometry></library_geometries>\n";
+
+const char kLook[] =
+    "<library_images><image id=\"img\"><init_from>textures/stone.jpg</init_from></image>"
+    "</library_images>\n"
+    "<library_effects><effect id=\"fx\"><profile_COMMON>"
+    "<newparam sid=\"surf\"><surface type=\"2D\"><init_from>img</init_from></surface></newparam>"
+    "<newparam sid=\"samp\"><sampler2D><source>surf</source></sampler2D></newparam>"
+    "<technique sid=\"common\"><lambert><diffuse><texture texture=\"samp\" texcoord=\"uv\"/>"
+    "</diffuse></lambert></technique></profile_COMMON></effect>"
+    "<effect id=\"red\"><profile_COMMON><technique sid=\"common\"><lambert><diffuse>"
+    "<color>0.8 0.1 0.1 1</color></diffuse></lambert></technique></profile_COMMON></effect>"
+    "</library_effects>\n"
+    "<library_materials><material id=\"stoneMat\" name=\"Stone\"><instance_effect url=\"#fx\"/>"
+    "</material><material id=\"water\" name=\"water\"><instance_effect url=\"#red\"/></material>"
+    "</library_materials>\n";
+
+std::string bound(const std::string& target) {
+    return "<instance_geometry url=\"#quad\"><bind_material><technique_common>"
+           "<instance_material symbol=\"stone\" target=\"#" +
+           target +
+           "\"/>"
+           "</technique_common></bind_material></instance_geometry>";
+}
+
+std::string document(const std::string& nodes) {
+    return std::string(kHeader) + kLook + kQuad +
+           "<library_visual_scenes><visual_scene id=\"vs\">" + nodes +
+           "</visual_scene></library_visual_scenes>\n"
+           "<scene><instance_visual_scene url=\"#vs\"/></scene>\n</COLLADA>\n";
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// The scene file the engine writes for the imported document.
+void writeSceneFileSeed(const std::string& folder, const std::string& name,
+                        const std::string& daePath) {
+    zelvanor::scene::OctreeScene scene;
+    try {
+        zelvanor::SceneFactory().load(&scene, "file://" + daePath);
+    } catch (const zelvanor::SceneFactoryError& error) {
+        std::fprintf(stderr, "seed document refused: %s\n", error.getMessage().c_str());
+        std::exit(1);
+    }
+    std::string cboPath = daePath + ".cbo";
+    if (!zelvanor::CboLoader::save(&scene, cboPath)) std::exit(1);
+    writeSeed(folder, "cbo", name, readAll(cboPath));
+    std::remove(cboPath.c_str());
+}
+
+}  // namespace
+
+void writeSceneSeeds(const std::string& folder) {
+    char scratch[] = "/tmp/orvant-fuzz-seeds-XXXXXX";
+    if (!mkdtemp(scratch)) std::exit(1);
+    const std::pair<const char*, std::string> documents[] = {
+        {"one_node.dae", document("<node id=\"a\" name=\"wall\">" + bound("stoneMat") + "</node>")},
+        {"hierarchy.dae",
+         document("<node id=\"a\" name=\"house\"><translate>1 2 3</translate>"
+                  "<rotate>0 1 0 90</rotate><scale>2 2 2</scale>" +
+                  bound("stoneMat") +
+                  "<node id=\"b\" name=\"roof\"><matrix>1 0 0 0 0 1 0 4 0 0 1 0 0 0 0 1</matrix>" +
+                  bound("water") + "</node></node>")},
+    };
+    for (const auto& [name, text] : documents) {
+        writeSeed(folder, "collada", name, text);
+        std::string path = std::string(scratch) + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        writeSceneFileSeed(folder, std::string(name) + ".cbo", path);
+        std::remove(path.c_str());
+    }
+    rmdir(scratch);
+}
+
+}  // namespace orvant::fuzz

@@ -1,5 +1,6 @@
 #include "camera/ccamera.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/textreader.h"
@@ -109,14 +110,17 @@ void CCamera::write(std::ostream& out) {
     out << "END CAMERA\n";
 }
 
+// A NaN or an infinity would spread through the frame into every matrix and the view, so such a
+// line is skipped like an unreadable one.
 void CCamera::scanVector(const std::string& line, const char* pattern, CVector3& target) {
     float x, y, z;
-    if (std::sscanf(line.c_str(), pattern, &x, &y, &z) == 3) target.set(x, y, z);
+    if (std::sscanf(line.c_str(), pattern, &x, &y, &z) != 3) return;
+    if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) target.set(x, y, z);
 }
 
 void CCamera::scanFloat(const std::string& line, const char* pattern, float& target) {
     float value;
-    if (std::sscanf(line.c_str(), pattern, &value) == 1) target = value;
+    if (std::sscanf(line.c_str(), pattern, &value) == 1 && std::isfinite(value)) target = value;
 }
 
 void CCamera::writeVector(std::ostream& out, const char* key, const CVector3& v) {

@@ -1,5 +1,6 @@
 #include "materials/material.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/textreader.h"
@@ -9,17 +10,21 @@ namespace zelvanor {
 namespace materials {
 namespace {
 
-// The word after "NAME=" (blanks before it skipped); false when the line is no NAME line or
-// names nothing.
+// The word after "NAME=" (blanks before it skipped), ended by a blank or a NUL byte; false when
+// the line is no NAME line or names nothing. The name is kept short enough for the "NAME= " line
+// it is written back as to be read whole.
 bool parseNameLine(const std::string& line, std::string& name) {
     static const std::string kKey = "NAME=";
+    static const std::size_t kMaxName = TextReader::kMaxLine - (kKey.size() + 1);
     if (line.compare(0, kKey.size(), kKey) != 0) return false;
     std::size_t begin = kKey.size();
     while (begin < line.size() && std::isspace(static_cast<unsigned char>(line[begin]))) ++begin;
     std::size_t end = begin;
-    while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end]))) ++end;
+    while (end < line.size() && line[end] != '\0' &&
+           !std::isspace(static_cast<unsigned char>(line[end])))
+        ++end;
     if (end == begin) return false;
-    name = line.substr(begin, end - begin);
+    name = line.substr(begin, std::min(end - begin, kMaxName));
     return true;
 }
 

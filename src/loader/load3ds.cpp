@@ -5,10 +5,12 @@
 #include <iterator>
 
 #include "engine/logger.h"
-#include "loader/load3dsreader.h"
+#include "scene/bytereader.h"
 
 namespace zelvanor {
 namespace {
+
+using scene::ByteReader;
 
 enum ChunkId : std::uint16_t {
     kMain = 0x4D4D,
@@ -42,7 +44,7 @@ constexpr std::size_t kHeaderSize = 6;
 
 struct Chunk {
     std::uint16_t id = 0;
-    Reader3ds body{nullptr, nullptr};
+    ByteReader body{nullptr, 0};
 };
 
 std::string joinPath(const std::string& directory, std::string name) {
@@ -55,10 +57,7 @@ class Parser3ds {
 public:
     Parser3ds(const std::vector<unsigned char>& bytes, const std::string& directory,
               Scene3ds& scene)
-        : base(bytes.data()),
-          whole(bytes.data(), bytes.data() + bytes.size()),
-          directory(directory),
-          scene(scene) {}
+        : whole(bytes.data(), bytes.size()), directory(directory), scene(scene) {}
 
     bool parse() {
         Chunk main;
@@ -73,26 +72,25 @@ public:
 private:
     using Handler = bool (Parser3ds::*)(Chunk&);
 
-    bool fail(const Reader3ds& at, const std::string& why) {
-        message = formatMessage("%s at offset %zu", why.c_str(),
-                                static_cast<std::size_t>(at.position() - base));
+    bool fail(const ByteReader& at, const std::string& why) {
+        message = formatMessage("%s at offset %zu", why.c_str(), at.offset());
         return false;
     }
 
-    bool nextChunk(Reader3ds& in, Chunk& chunk) {
+    bool nextChunk(ByteReader& in, Chunk& chunk) {
         std::uint32_t length = 0;
-        if (!in.readU16(chunk.id) || !in.readU32(length)) {
+        if (!in.readUInt16(chunk.id) || !in.readUInt32(length)) {
             return fail(in, "truncated chunk header");
         }
         if (length < kHeaderSize) return fail(in, formatMessage("chunk length %u", length));
-        if (!in.split(length - kHeaderSize, chunk.body)) {
+        if (!in.readWindow(length - kHeaderSize, chunk.body)) {
             return fail(in, formatMessage("chunk 0x%04X of %u bytes runs past its parent", chunk.id,
                                           length));
         }
         return true;
     }
 
-    bool chunks(Reader3ds& in, Handler handle) {
+    bool chunks(ByteReader& in, Handler handle) {
         while (!in.atEnd()) {
             Chunk chunk;
             if (!nextChunk(in, chunk) || !(this->*handle)(chunk)) return false;
@@ -106,7 +104,7 @@ private:
             case kEditor:
                 return chunks(chunk.body, &Parser3ds::sceneChunk);
             case kNamedObject:
-                if (!chunk.body.readText(objectName, kNameKeep)) {
+                if (!chunk.body.readZeroEnded(objectName, kNameKeep)) {
                     return fail(chunk.body, "unterminated object name");
                 }
                 return chunks(chunk.body, &Parser3ds::sceneChunk);
@@ -134,7 +132,7 @@ private:
             return fail(chunk.body, formatMessage("chunk 0x%04X outside a mesh", chunk.id));
         }
         Object3ds& object = scene.objects.back();
-        Reader3ds& in = chunk.body;
+        ByteReader& in = chunk.body;
         switch (chunk.id) {
             case kVertexList:
                 return readCountedFloats(in, 3, object.vertices, "vertex");
@@ -147,7 +145,7 @@ private:
             case kSmoothing:
                 object.smoothingGroups.resize(object.faceCount());
                 for (std::uint32_t& mask : object.smoothingGroups) {
-                    if (!in.readU32(mask)) return fail(in, "too few smoothing groups");
+                    if (!in.readUInt32(mask)) return fail(in, "too few smoothing groups");
                 }
                 return true;
             default:
@@ -155,16 +153,17 @@ private:
         }
     }
 
-    bool readCount(Reader3ds& in, std::size_t elementSize, std::uint16_t& count, const char* what) {
-        if (!in.readU16(count)) return fail(in, formatMessage("missing %s count", what));
-        if (count > in.left() / elementSize) {
-            return fail(
-                in, formatMessage("%u %s entries do not fit in %zu bytes", count, what, in.left()));
+    bool readCount(ByteReader& in, std::size_t elementSize, std::uint16_t& count,
+                   const char* what) {
+        if (!in.readUInt16(count)) return fail(in, formatMessage("missing %s count", what));
+        if (count > in.remaining() / elementSize) {
+            return fail(in, formatMessage("%u %s entries do not fit in %zu bytes", count, what,
+                                          in.remaining()));
         }
         return true;
     }
 
-    bool readCountedFloats(Reader3ds& in, std::size_t perEntry, std::vector<float>& out,
+    bool readCountedFloats(ByteReader& in, std::size_t perEntry, std::vector<float>& out,
                            const char* what) {
         std::uint16_t count = 0;
         if (!readCount(in, perEntry * 4, count, what)) return false;
@@ -172,30 +171,30 @@ private:
         return in.readFloats(out.data(), out.size());
     }
 
-    bool readFaces(Reader3ds& in, Object3ds& object) {
+    bool readFaces(ByteReader& in, Object3ds& object) {
         std::uint16_t count = 0;
         if (!readCount(in, 8, count, "face")) return false;
         object.faces.resize(count * 3u);
         for (std::uint16_t f = 0; f < count; ++f) {
             std::uint16_t index = 0, flags = 0;
             for (int k = 0; k < 3; ++k) {
-                in.readU16(index);
+                in.readUInt16(index);
                 object.faces[f * 3u + k] = index;
             }
-            in.readU16(flags);
+            in.readUInt16(flags);
         }
         return true;
     }
 
-    bool readFaceGroup(Reader3ds& in, Object3ds& object) {
+    bool readFaceGroup(ByteReader& in, Object3ds& object) {
         std::string name;
-        if (!in.readText(name, kNameKeep)) return fail(in, "unterminated face material name");
+        if (!in.readZeroEnded(name, kNameKeep)) return fail(in, "unterminated face material name");
         std::uint16_t count = 0;
         if (!readCount(in, 2, count, "face material")) return false;
         FaceGroup3ds group;
         group.materialIndex = std::max(0, materialIndex(name));
         group.faces.resize(count);
-        for (std::uint16_t& face : group.faces) in.readU16(face);
+        for (std::uint16_t& face : group.faces) in.readUInt16(face);
         object.faceGroups.push_back(std::move(group));
         return true;
     }
@@ -207,7 +206,7 @@ private:
         return -1;
     }
 
-    bool readLocalMatrix(Reader3ds& in, Object3ds& object) {
+    bool readLocalMatrix(ByteReader& in, Object3ds& object) {
         float values[12];
         if (!in.readFloats(values, 12)) return fail(in, "truncated local coordinate system");
         static const int kSlots[12] = {0, 4, 8, 1, 5, 9, 2, 6, 10, 12, 13, 14};
@@ -217,10 +216,10 @@ private:
 
     bool materialChunk(Chunk& chunk) {
         Material3ds& material = scene.materials.back();
-        Reader3ds& in = chunk.body;
+        ByteReader& in = chunk.body;
         switch (chunk.id) {
             case kMaterialName:
-                return in.readText(material.name, kNameKeep) ||
+                return in.readZeroEnded(material.name, kNameKeep) ||
                        fail(in, "unterminated material name");
             case kAmbient:
                 return readColor(in, material.ambient);
@@ -244,7 +243,7 @@ private:
 
     // The first colour record of a known kind gives the colour; the others (such as the
     // gamma-corrected copy that usually follows) are skipped.
-    bool readColor(Reader3ds& in, std::array<float, 4>& color) {
+    bool readColor(ByteReader& in, std::array<float, 4>& color) {
         while (!in.atEnd()) {
             Chunk record;
             if (!nextChunk(in, record)) return false;
@@ -254,7 +253,7 @@ private:
             } else if (record.id == kColorBytes || record.id == kColorBytesGamma) {
                 for (float& c : rgb) {
                     std::uint8_t byte = 0;
-                    if (!record.body.readU8(byte)) return fail(record.body, "short colour");
+                    if (!record.body.readUInt8(byte)) return fail(record.body, "short colour");
                     c = byte / 255.0f;
                 }
             } else {
@@ -266,7 +265,7 @@ private:
         return true;
     }
 
-    bool readShininess(Reader3ds& in, float& shininess) {
+    bool readShininess(ByteReader& in, float& shininess) {
         Chunk record;
         if (!nextChunk(in, record)) return false;
         if (record.id == kPercentFloat) {
@@ -276,7 +275,7 @@ private:
             return true;
         }
         std::uint16_t percent = 0;
-        if (!record.body.readU16(percent)) return fail(record.body, "short shininess");
+        if (!record.body.readUInt16(percent)) return fail(record.body, "short shininess");
         shininess = percent * 1.28f;
         return true;
     }
@@ -284,7 +283,7 @@ private:
     bool textureMapChunk(Chunk& chunk) {
         if (chunk.id != kMapFile) return true;
         std::string name;
-        if (!chunk.body.readText(name, kFileNameKeep)) {
+        if (!chunk.body.readZeroEnded(name, kFileNameKeep)) {
             return fail(chunk.body, "unterminated texture file name");
         }
         scene.materials.back().textureFile = joinPath(directory, name);
@@ -334,8 +333,7 @@ private:
         return false;
     }
 
-    const unsigned char* base;
-    Reader3ds whole;
+    ByteReader whole;
     std::string directory;
     Scene3ds& scene;
     std::string objectName;

@@ -56,6 +56,26 @@ bool ByteReader::takeArray(std::size_t count, std::size_t elementSize, const cha
     return true;
 }
 
+bool ByteReader::readUInt8(std::uint8_t& value) {
+    if (!take(1, "a byte")) return false;
+    value = *cur++;
+    return true;
+}
+
+bool ByteReader::readUInt16(std::uint16_t& value) {
+    if (!take(2, "a 16-bit integer")) return false;
+    value = static_cast<std::uint16_t>(cur[0] | cur[1] << 8);
+    cur += 2;
+    return true;
+}
+
+bool ByteReader::readUInt32(std::uint32_t& value) {
+    if (!take(4, "a 32-bit integer")) return false;
+    value = decode32(cur);
+    cur += 4;
+    return true;
+}
+
 bool ByteReader::readInt32(std::int32_t& value) {
     if (!take(4, "a 32-bit integer")) return false;
     value = static_cast<std::int32_t>(decode32(cur));
@@ -123,6 +143,27 @@ bool ByteReader::readCount(std::size_t elementSize, std::size_t& count) {
         return failAt(start, formatMessage("count %d needs more bytes than the %zu left", value,
                                            remaining()));
     }
+    return true;
+}
+
+bool ByteReader::readZeroEnded(std::string& value, std::size_t keep) {
+    if (hasFailed) return false;
+    // An empty range may have no storage at all, which memchr must not be given.
+    const void* zero = atEnd() ? nullptr : std::memchr(cur, 0, remaining());
+    if (!zero) {
+        return failAt(offset(), "the file ends before a string's zero byte");
+    }
+    std::size_t length = static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - cur);
+    value.assign(reinterpret_cast<const char*>(cur), length < keep ? length : keep);
+    cur += length + 1;
+    return true;
+}
+
+bool ByteReader::readWindow(std::size_t count, ByteReader& part) {
+    if (!take(count, "a nested block")) return false;
+    part = ByteReader(cur, count);
+    part.origin = offset();
+    cur += count;
     return true;
 }
 

@@ -7,13 +7,17 @@
 namespace zelvanor {
 namespace scene {
 
-// Bounds-checked little-endian reader over a block of bytes. The first failed read records why
-// and where, and every later read fails too, so a caller may check once after a run of reads.
-// Every check compares a request with the bytes left, so no length can overflow a pointer.
+// Bounds-checked little-endian reader over a block of bytes, used for every binary format. The
+// first failed read records why and where, and every later read fails too, so a caller may check
+// once after a run of reads. Every check compares a request with the bytes left, so no length
+// can overflow a pointer.
 class ByteReader {
 public:
     ByteReader(const void* data, std::size_t size);
 
+    bool readUInt8(std::uint8_t& value);
+    bool readUInt16(std::uint16_t& value);
+    bool readUInt32(std::uint32_t& value);
     bool readInt32(std::int32_t& value);
     bool readFloat(float& value);
     bool readFloats(float* values, std::size_t count);
@@ -24,6 +28,13 @@ public:
     bool readString(std::string& value, std::size_t maxLength = 1023);
     // A count of elements of elementSize bytes that must all still fit in the input.
     bool readCount(std::size_t elementSize, std::size_t& count);
+    // Characters up to a zero byte, of which at most keep are kept; the zero byte is consumed.
+    // Input that ends before a zero byte is an error.
+    bool readZeroEnded(std::string& value, std::size_t keep);
+    // Hands the next count bytes to part, a reader of their own that cannot read past them, and
+    // moves past them. Offsets in part, its failure's included, still count from this reader's
+    // start, so messages point into the whole input.
+    bool readWindow(std::size_t count, ByteReader& part);
 
     // Makes the reader fail with a reason the caller found at that offset.
     void fail(const std::string& reason, std::size_t at);
@@ -31,14 +42,16 @@ public:
     bool failed() const { return hasFailed; }
     const std::string& failure() const { return reason; }
     std::size_t failureOffset() const { return failedAt; }
-    std::size_t offset() const { return static_cast<std::size_t>(cur - begin); }
+    std::size_t offset() const { return origin + static_cast<std::size_t>(cur - begin); }
     std::size_t remaining() const { return static_cast<std::size_t>(end - cur); }
+    bool atEnd() const { return cur == end; }
 
 private:
     bool take(std::size_t count, const char* what);
     bool takeArray(std::size_t count, std::size_t elementSize, const char* what);
     bool failAt(std::size_t where, const std::string& why);
 
+    std::size_t origin = 0;
     const unsigned char* begin;
     const unsigned char* cur;
     const unsigned char* end;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -99,6 +100,7 @@ public:
     }
 
     void commit() {
+        const auto start = std::chrono::steady_clock::now();
         for (StagedMaterial& staged : materials) {
             for (int unit = 0; unit < cbo::kTextureUnits; ++unit) {
                 if (staged.textures[unit] != cbo::kNoTexture) {
@@ -107,6 +109,9 @@ public:
             }
             scene->addMaterial(staged.material);
         }
+        const std::chrono::duration<double, std::milli> spent =
+            std::chrono::steady_clock::now() - start;
+        CboLoader::totals().textureMilliseconds += spent.count();
         for (auto& mesh : meshes) mesh.release();
         for (auto& object : objects) scene->add(object.release());
     }
@@ -350,6 +355,7 @@ bool CboLoader::load(scene::IScene* scene, const std::string& path, std::string*
         if (error) *error = "cannot open the file";
         return false;
     }
+    totals().bytesRead += bytes.size();
     SceneReader reader(scene, path, bytes);
     if (!reader.read()) {
         std::string reason = reader.failure();
@@ -359,6 +365,11 @@ bool CboLoader::load(scene::IScene* scene, const std::string& path, std::string*
     }
     reader.commit();
     return true;
+}
+
+CboLoader::LoadTotals& CboLoader::totals() {
+    static LoadTotals loadTotals;
+    return loadTotals;
 }
 
 scene::ISceneObject* CboLoader::createObject(const std::string& type) {

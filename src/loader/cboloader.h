@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zelvanor {
@@ -21,6 +22,13 @@ class ISceneObject;
 // matrices, meshes and materials, each mesh and material stored once and shared by name.
 class CboLoader {
 public:
+    // Running totals over every load, so that start-up can be split into its phases.
+    struct LoadTotals {
+        std::uint64_t bytesRead = 0;
+        double textureMilliseconds = 0.0;
+    };
+    static LoadTotals& totals();
+
     // Reads the file into the scene. The whole file is checked first: a file that cannot be read
     // or does not hold a valid scene is reported (ERROR, with the byte offset) and leaves the
     // scene exactly as it was. Returns whether the scene was changed; on failure the reason

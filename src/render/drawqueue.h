@@ -1,6 +1,6 @@
 #pragma once
 
-#include <map>
+#include <cstddef>
 #include <vector>
 
 namespace zelvanor {
@@ -14,26 +14,32 @@ class ITransform;
 
 namespace render {
 
-// Material groups waiting to be drawn, grouped so that each material is applied once: by render
-// order ascending, then by material (pointer order), then in submission order. Groups,
-// transforms and materials are borrowed.
+// Material groups waiting to be drawn, put in an order in which each material is applied once:
+// by render order ascending, then by material (pointer order), then in submission order. Groups,
+// transforms and materials are borrowed. The storage outlives clear(), so a queue refilled every
+// frame stops allocating once it has seen its largest frame.
 class DrawQueue {
 public:
     struct Entry {
         materials::IMaterialGroup* group;
         math::ITransform* transform;
     };
-    using EntryList = std::vector<Entry>;
-    using MaterialMap = std::map<materials::Material*, EntryList>;
-    using OrderMap = std::map<int, MaterialMap>;
+    struct Item {
+        int order;
+        materials::Material* material;
+        std::size_t sequence;
+        Entry entry;
+    };
 
     void add(materials::Material* material, const Entry& entry);
-    void clear() { orders.clear(); }
-    bool empty() const { return orders.empty(); }
-    const OrderMap& byOrder() const { return orders; }
+    void clear();
+    bool empty() const { return items.empty(); }
+    // Sorted on the first call after a change; entries of one material are adjacent.
+    const std::vector<Item>& inDrawOrder();
 
 private:
-    OrderMap orders;
+    std::vector<Item> items;
+    bool sorted = true;
 };
 
 }  // namespace render

@@ -6,6 +6,7 @@
 #include "geometry/mesh.h"
 #include "materials/materialgroup.h"
 #include "math/simpletransform.h"
+#include "render/framestats.h"
 #include "render/frustum.h"
 #include "scene/bytereader.h"
 #include "scene/bytewriter.h"
@@ -156,6 +157,7 @@ void OctreeNode::uploadMeshes() {
 
 void OctreeNode::collectVisible(std::vector<ISceneObject*>& list, const render::Frustum* frustum,
                                 Camera* camera) {
+    ++render::frameStats().nodesTested;
     if (frustum->testBox(getBoundingVolume()) == render::Frustum::kOutside) return;
     if (mesh) list.push_back(this);
     for (OctreeNode* child : children) {

@@ -3,6 +3,7 @@
 #include "engine/logger.h"
 #include "materials/imaterialgroup.h"
 #include "materials/materiallibrarymanager.h"
+#include "render/framestats.h"
 #include "render/frustum.h"
 #include "render/irenderable.h"
 #include "render/vertexdata.h"
@@ -58,6 +59,7 @@ void OctreeScene::add(ISceneObject* object) {
 IScene::ObjectList* OctreeScene::getVisibleObjects(const render::Frustum* frustum, Camera* camera) {
     resultList.clear();
     if (octree) octree->collectVisible(resultList, frustum, camera);
+    render::frameStats().objectsTested += objects.size();
     for (ISceneObject* object : objects) {
         if (frustum->testBox(object->getBoundingVolume()) != render::Frustum::kOutside) {
             resultList.push_back(object);

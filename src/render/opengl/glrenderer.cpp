@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include "math/itransform.h"
+#include "render/framestats.h"
 #include "scene/camera.h"
 #include "scene/viewport.h"
 
@@ -85,6 +86,9 @@ const float* GLRenderer::getProjectionModelviewMatrix() {
 }
 
 void GLRenderer::drawElements(int count, const IndexList& indices) {
+    FrameStats& stats = frameStats();
+    ++stats.drawCalls;
+    stats.triangles += static_cast<std::uint64_t>(count / 3);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                    indices.empty() ? nullptr : indices.data());
 }

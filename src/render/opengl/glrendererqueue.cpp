@@ -3,6 +3,7 @@
 #include "materials/imaterialgroup.h"
 #include "materials/material.h"
 #include "math/itransform.h"
+#include "render/framestats.h"
 #include "render/irenderable.h"
 #include "render/opengl/glrenderer.h"
 #include "render/processclock.h"
@@ -39,6 +40,7 @@ materials::Material* GLRenderer::materialOf(int materialId) {
 
 void GLRenderer::submit(scene::ISceneObject* object, int attributeMask) {
     if (!object->getRenderable()) return;
+    ++frameStats().objectsSubmitted;
     if (queueMode) {
         queueObject(object);
     } else {
@@ -77,17 +79,20 @@ void GLRenderer::drawImmediately(scene::ISceneObject* object, int attributeMask)
 }
 
 void GLRenderer::drawQueue() {
-    for (const auto& order : queue.byOrder()) {
-        for (const auto& entries : order.second) {
-            const materials::Material& material = *entries.first;
-            applyMaterial(material);
-            if (shaderProgram) {
-                shaderProgram->setUniform("materialId",
-                                          static_cast<float>(material.getMaterialId()));
-            }
-            for (const DrawQueue::Entry& entry : entries.second) drawEntry(entry);
-            undoMaterial(material);
+    const std::vector<DrawQueue::Item>& items = queue.inDrawOrder();
+    for (std::size_t i = 0; i < items.size();) {
+        const DrawQueue::Item& first = items[i];
+        const materials::Material& material = *first.material;
+        applyMaterial(material);
+        if (shaderProgram) {
+            shaderProgram->setUniform("materialId", static_cast<float>(material.getMaterialId()));
         }
+        for (; i < items.size() && items[i].material == first.material &&
+               items[i].order == first.order;
+             ++i) {
+            drawEntry(items[i].entry);
+        }
+        undoMaterial(material);
     }
 }
 

@@ -83,8 +83,10 @@ void LiSPSMAlgorithm::renderCamera(scene::IScene* scene, scene::Camera* camera, 
     if (sunBound) renderer->positionLight(sun);
     Frustum frustum;
     frustum.extractPlanes(renderer->getProjectionModelviewMatrix());
-    scene::IScene::ObjectList* found = scene->getVisibleObjects(&frustum, camera);
-    const scene::IScene::ObjectList visible = found ? *found : scene::IScene::ObjectList();
+    // The scene's own list, valid until its next query; nothing below queries it again.
+    static const scene::IScene::ObjectList kNothing;
+    const scene::IScene::ObjectList* found = scene->getVisibleObjects(&frustum, camera);
+    const scene::IScene::ObjectList& visible = found ? *found : kNothing;
     renderer->clear(IRenderer::kClearColor | IRenderer::kClearDepth);
     const bool stereo = renderer->isStereo();
     if (stereo) drawStereoFirstEye(camera, visible);

@@ -1,0 +1,88 @@
+// Measures the viewer as a visitor meets it: start-up of a data folder, then a fixed tour.
+//
+//   orvant-bench [--edition xiv|xxi] [--frames N] WORKDIR
+//
+// WORKDIR is the viewer's working directory (the town generator's "bin"); the data folder is
+// ../secxiv or ../secxxilite beside it and textures come from ../texturas. Needs an X display
+// (xvfb-run -a -s "-screen 0 1280x1024x24").
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "glxwindow.h"
+#include "report.h"
+#include "startup.h"
+#include "tour.h"
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+struct Arguments {
+    std::string workdir;
+    bool xxi = false;
+    int frames = 24;
+};
+
+bool parse(int argc, char** argv, Arguments& args) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--edition" && i + 1 < argc) {
+            std::string value = argv[++i];
+            if (value != "xiv" && value != "xxi") return false;
+            args.xxi = value == "xxi";
+        } else if (arg == "--frames" && i + 1 < argc) {
+            args.frames = std::atoi(argv[++i]);
+            if (args.frames < 1) return false;
+        } else if (args.workdir.empty() && arg[0] != '-') {
+            args.workdir = arg;
+        } else {
+            return false;
+        }
+    }
+    return !args.workdir.empty();
+}
+
+long peakResidentKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments args;
+    if (!parse(argc, argv, args)) {
+        std::fprintf(stderr, "usage: orvant-bench [--edition xiv|xxi] [--frames N] WORKDIR\n");
+        return 2;
+    }
+    if (chdir(args.workdir.c_str()) != 0) {
+        std::perror(args.workdir.c_str());
+        return 1;
+    }
+    orvantbench::GlxWindow window;
+    if (!window.open(kWidth, kHeight)) return 1;
+
+    orvantbench::RunInfo run;
+    run.edition = args.xxi ? "xxi" : "xiv";
+    run.dataFolder = args.xxi ? "../secxxilite" : "../secxiv";
+    run.width = kWidth;
+    run.height = kHeight;
+    orvantbench::StartupFigures startup;
+    zelvanor::Engine* engine = orvantbench::startViewer(
+        run.dataFolder, args.xxi ? zelvanor::Edition::XXILite : zelvanor::Edition::XIV, kWidth,
+        kHeight, startup);
+    if (!engine) {
+        std::fprintf(stderr, "orvant-bench: the engine did not start\n");
+        return 1;
+    }
+    orvantbench::TourFigures tour = orvantbench::runTour(*engine, window, args.frames);
+    run.peakResidentKb = peakResidentKb();
+    orvantbench::printReport(run, startup, tour);
+    return 0;
+}

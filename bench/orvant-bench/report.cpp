@@ -1,0 +1,114 @@
+#include "report.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace orvantbench {
+namespace {
+
+struct Spread {
+    double median = 0.0;
+    double p95 = 0.0;
+    double max = 0.0;
+    double mean = 0.0;
+};
+
+Spread spreadOf(const std::vector<FrameRecord>& frames,
+                const std::function<double(const FrameRecord&)>& value) {
+    Spread spread;
+    if (frames.empty()) return spread;
+    std::vector<double> values;
+    values.reserve(frames.size());
+    for (const FrameRecord& frame : frames) values.push_back(value(frame));
+    std::sort(values.begin(), values.end());
+    auto at = [&](double q) {
+        return values[std::min(values.size() - 1, static_cast<std::size_t>(q * values.size()))];
+    };
+    spread.median = at(0.5);
+    spread.p95 = at(0.95);
+    spread.max = values.back();
+    for (double v : values) spread.mean += v;
+    spread.mean /= static_cast<double>(values.size());
+    return spread;
+}
+
+double mib(std::uint64_t bytes) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+}  // namespace
+
+void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures& tour) {
+    const auto& f = tour.frames;
+    Spread wall = spreadOf(f, [](const FrameRecord& r) { return r.wallMs; });
+    Spread cpu = spreadOf(f, [](const FrameRecord& r) { return r.cpuMs; });
+    Spread tested = spreadOf(f, [](const FrameRecord& r) { return double(r.objectsTested); });
+    Spread nodes = spreadOf(f, [](const FrameRecord& r) { return double(r.nodesTested); });
+    Spread submitted = spreadOf(f, [](const FrameRecord& r) { return double(r.objectsSubmitted); });
+    Spread triangles = spreadOf(f, [](const FrameRecord& r) { return double(r.triangles); });
+    Spread draws = spreadOf(f, [](const FrameRecord& r) { return double(r.drawCalls); });
+    Spread allocations = spreadOf(f, [](const FrameRecord& r) { return double(r.allocations); });
+    const std::uint64_t readBytes = s.dataBytes + s.textureBytes;
+    const double peakMib = run.peakResidentKb / 1024.0;
+
+    std::printf("orvant-bench  %s  (%s, %dx%d)\n", run.dataFolder.c_str(), run.edition.c_str(),
+                run.width, run.height);
+    std::printf("start-up          %9.1f ms total (%.1f ms CPU)\n", s.totalMs, s.totalCpuMs);
+    std::printf("  read + parse    %9.1f ms  (%zu files, %.1f MiB)\n", s.readParseMs, s.files,
+                mib(s.dataBytes));
+    for (const auto& file : s.fileMs) {
+        std::printf("    %-28s %9.1f ms\n", file.first.substr(file.first.rfind('/') + 1).c_str(),
+                    file.second);
+    }
+    std::printf("  textures        %9.1f ms  (%zu textures, %.1f MiB read, %.1f MiB decoded)\n",
+                s.textureMs, s.textures, mib(s.textureBytes), mib(s.decodedTextureBytes));
+    std::printf("  physics build   %9.1f ms\n", s.physicsMs);
+    std::printf("  compile/upload  %9.1f ms\n", s.compileMs);
+    std::printf("  other set-up    %9.1f ms\n", s.otherMs);
+    std::printf("  raw read floor  %9.1f ms  (%.1f MiB, page cache)\n", s.rawReadMs,
+                mib(readBytes));
+    std::printf("frames            %zu  (%d viewpoints, under water: %s, stereo leg)\n", f.size(),
+                tour.viewpoints, tour.underWater ? "yes" : "no");
+    std::printf("  frame wall ms   median %.2f  p95 %.2f  max %.2f\n", wall.median, wall.p95,
+                wall.max);
+    std::printf("  frame CPU ms    median %.2f  p95 %.2f  max %.2f  (main thread)\n", cpu.median,
+                cpu.p95, cpu.max);
+    std::printf("  per frame       objects tested %.0f, nodes tested %.0f, submitted %.0f\n",
+                tested.mean, nodes.mean, submitted.mean);
+    std::printf("                  triangles %.0f (max %.0f), draw calls %.0f (max %.0f)\n",
+                triangles.mean, triangles.max, draws.mean, draws.max);
+    std::printf("                  allocations (operator new) median %.0f, max %.0f\n",
+                allocations.median, allocations.max);
+    std::printf("  culling ideal   %llu triangles meet the view; %llu submitted (%.2fx)\n",
+                static_cast<unsigned long long>(tour.idealTriangles),
+                static_cast<unsigned long long>(tour.idealFrameTriangles),
+                tour.idealTriangles ? double(tour.idealFrameTriangles) / tour.idealTriangles : 0.0);
+    std::printf(
+        "memory            peak RSS %.1f MiB; data read %.1f MiB + decoded textures "
+        "%.1f MiB\n",
+        peakMib, mib(readBytes), mib(s.decodedTextureBytes));
+
+    std::printf(
+        "JSON {\"data\":\"%s\",\"edition\":\"%s\",\"startup_ms\":{\"total\":%.1f,\"cpu\":%.1f,"
+        "\"read_parse\":%.1f,\"textures\":%.1f,\"physics\":%.1f,\"compile\":%.1f,\"other\":%.1f},"
+        "\"bytes_read\":%llu,\"texture_bytes\":%llu,\"decoded_texture_bytes\":%llu,"
+        "\"raw_read_ms\":%.1f,\"frames\":%zu,\"frame_ms\":{\"median\":%.3f,\"p95\":%.3f,"
+        "\"max\":%.3f},\"frame_cpu_ms\":{\"median\":%.3f,\"p95\":%.3f,\"max\":%.3f},"
+        "\"per_frame\":{\"objects_tested\":%.1f,\"nodes_tested\":%.1f,\"objects_submitted\":%.1f,"
+        "\"triangles\":%.1f,\"draw_calls\":%.1f,\"allocations\":%.1f},\"ideal\":{\"frame_"
+        "triangles\":%llu,"
+        "\"triangles_meeting_view\":%llu},\"peak_rss_kb\":%ld}\n",
+        run.dataFolder.c_str(), run.edition.c_str(), s.totalMs, s.totalCpuMs, s.readParseMs,
+        s.textureMs, s.physicsMs, s.compileMs, s.otherMs,
+        static_cast<unsigned long long>(s.dataBytes),
+        static_cast<unsigned long long>(s.textureBytes),
+        static_cast<unsigned long long>(s.decodedTextureBytes), s.rawReadMs, f.size(), wall.median,
+        wall.p95, wall.max, cpu.median, cpu.p95, cpu.max, tested.mean, nodes.mean, submitted.mean,
+        triangles.mean, draws.mean, allocations.median,
+        static_cast<unsigned long long>(tour.idealFrameTriangles),
+        static_cast<unsigned long long>(tour.idealTriangles), run.peakResidentKb);
+}
+
+}  // namespace orvantbench

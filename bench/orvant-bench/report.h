@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "startup.h"
+#include "tour.h"
+
+namespace orvantbench {
+
+struct RunInfo {
+    std::string dataFolder;
+    std::string edition;
+    int width = 0;
+    int height = 0;
+    long peakResidentKb = 0;
+};
+
+void printReport(const RunInfo& run, const StartupFigures& startup, const TourFigures& tour);
+
+}  // namespace orvantbench

@@ -1,0 +1,200 @@
+#include "startup.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "camera/ccamera.h"
+#include "camera/cprojection.h"
+#include "engine/logger.h"
+#include "engine/project.h"
+#include "loader/cboloader.h"
+#include "materials/ctexture.h"
+#include "mendral/ctexturemanager.h"
+#include "scene/camera.h"
+#include "scene/iscene.h"
+#include "scene/light.h"
+#include "scene/viewport.h"
+#include "world/iworld.h"
+
+namespace orvantbench {
+namespace {
+
+using zelvanor::math::Vec3;
+using zelvanor::math::Vec4;
+using Clock = std::chrono::steady_clock;
+
+// The viewer's own start-up values (main frame).
+const char* const kMainCamera = "MainCamera";
+const Vec3 kStartPosition(-2.6701577f, 12.0f, -53.80211f);
+const Vec3 kWalkerSize(0.3f, 1.1f, 0.5f);
+constexpr float kWalkerMass = 80.0f;
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::uint64_t fileSize(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+}
+
+double readRaw(const std::vector<std::string>& paths) {
+    static std::vector<char> buffer(1 << 20);
+    double best = 0.0;
+    for (int round = 0; round < 3; ++round) {
+        Clock::time_point start = Clock::now();
+        for (const std::string& path : paths) {
+            int fd = ::open(path.c_str(), O_RDONLY);
+            if (fd < 0) continue;
+            while (::read(fd, buffer.data(), buffer.size()) > 0) {
+            }
+            ::close(fd);
+        }
+        double spent = millisecondsSince(start);
+        if (round == 0 || spent < best) best = spent;
+    }
+    return best;
+}
+
+// The manager hands out no list, so its textures are found through their OpenGL names.
+std::vector<zelvanor::materials::CTexture*> loadedTextures() {
+    zelvanor::CTextureManager& manager = zelvanor::CTextureManager::instance();
+    std::vector<zelvanor::materials::CTexture*> found;
+    for (unsigned name = 1; found.size() < manager.size() && name < 1u << 16; ++name) {
+        if (auto* texture = manager.getByGlName(name)) found.push_back(texture);
+    }
+    return found;
+}
+
+void setupScene(zelvanor::Engine& engine) {
+    zelvanor::Project& project = zelvanor::Project::instance();
+    zelvanor::scene::IScene* scene = engine.getScene();
+    project.addPass();
+    project.setPassScene(0, scene);
+
+    auto* main = new zelvanor::scene::Camera(kMainCamera);
+    scene->addCamera(main);
+    zelvanor::Viewport* view = engine.createViewport();
+    view->setBackground(Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    main->setViewport(view);
+    main->setPerspective(60.0f, 0.3f, 10000.0f);
+    main->setCamera(kStartPosition, Vec3(0.0f, 0.0f, -1.0f), Vec3(0.0f, 1.0f, 0.0f));
+
+    auto* sun = new zelvanor::scene::Light();
+    sun->name = "Sun";
+    sun->position = Vec3(150.0f, 150.0f, 0.0f);
+    sun->direction = Vec3(-1.0f, 1.0f, 0.0f);
+    sun->colour = Vec4(0.9f, 0.9f, 0.9f, 0.0f);
+    sun->kind = 0;
+    scene->addLight(sun);
+
+    auto* sunCamera = new zelvanor::scene::Camera("SunCamera");
+    scene->addCamera(sunCamera);
+    sunCamera->setInactive();
+    zelvanor::Viewport* sunView = engine.createViewport();
+    sunView->setBackground(Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    sunCamera->setViewport(sunView);
+
+    auto* quadCamera = new zelvanor::scene::Camera("QuadCamera");
+    scene->addCamera(quadCamera);
+    quadCamera->setInactive();
+    quadCamera->setViewport(view);
+}
+
+void loadFiles(zelvanor::Engine& engine, const std::vector<std::string>& paths,
+               StartupFigures& figures) {
+    for (const std::string& path : paths) {
+        Clock::time_point start = Clock::now();
+        try {
+            engine.loadFile(path);
+        } catch (const std::exception& error) {
+            ZV_LOG(zelvanor::LOG_ERROR, "Cannot load %s: %s", path.c_str(), error.what());
+        }
+        figures.fileMs.emplace_back(path, millisecondsSince(start));
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> listFiles(const std::string& folder) {
+    std::vector<std::string> paths;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+        if (entry.is_regular_file()) {
+            paths.push_back(std::filesystem::absolute(entry.path()).lexically_normal().string());
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+zelvanor::Engine* startViewer(const std::string& dataFolder, zelvanor::Edition edition, int width,
+                              int height, StartupFigures& figures) {
+    const std::vector<std::string> paths = listFiles(dataFolder);
+    figures.files = paths.size();
+    for (const std::string& path : paths) figures.dataBytes += fileSize(path);
+    // Every phase is measured from the page cache, as the raw-read floor is.
+    std::vector<std::string> warm = listFiles("../texturas");
+    warm.insert(warm.end(), paths.begin(), paths.end());
+    readRaw(warm);
+
+    Clock::time_point start = Clock::now();
+    double cpuStart = threadCpuMs();
+    auto* engine = new zelvanor::Engine(edition);
+    if (!engine->init(true, "")) {
+        delete engine;
+        return nullptr;
+    }
+    engine->resize(static_cast<float>(width), static_cast<float>(height));
+    zelvanor::Project::instance().setNavigation(new zelvanor::CCamera(),
+                                                new zelvanor::CProjection(), new zelvanor::CSize());
+    zelvanor::CTextureManager::instance().setPath(".");
+
+    Clock::time_point phase = Clock::now();
+    loadFiles(*engine, paths, figures);
+    double loadMs = millisecondsSince(phase);
+    figures.textureMs = zelvanor::CboLoader::totals().textureMilliseconds;
+    figures.readParseMs = loadMs - figures.textureMs;
+
+    setupScene(*engine);
+    zelvanor::scene::IScene* scene = engine->getScene();
+    zelvanor::scene::Camera* main = scene->getCamera(kMainCamera);
+    phase = Clock::now();
+    engine->getWorld()->build();
+    engine->getWorld()->addCharacter(kWalkerMass, main, kMainCamera, kWalkerSize);
+    figures.physicsMs = millisecondsSince(phase);
+
+    phase = Clock::now();
+    scene->compile();
+    figures.compileMs = millisecondsSince(phase);
+    engine->enablePhysics();
+    main->walking = true;
+    figures.totalMs = millisecondsSince(start);
+    figures.totalCpuMs = threadCpuMs() - cpuStart;
+    figures.otherMs = figures.totalMs - loadMs - figures.physicsMs - figures.compileMs;
+
+    std::vector<std::string> readPaths = paths;
+    for (zelvanor::materials::CTexture* texture : loadedTextures()) {
+        figures.textureBytes += fileSize(texture->getFileName());
+        figures.decodedTextureBytes +=
+            static_cast<std::uint64_t>(texture->getWidth()) * texture->getHeight() * 4;
+        readPaths.push_back(texture->getFileName());
+        ++figures.textures;
+    }
+    figures.rawReadMs = readRaw(readPaths);
+    return engine;
+}
+
+}  // namespace orvantbench

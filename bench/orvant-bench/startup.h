@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace orvantbench {
+
+struct StartupFigures {
+    double readParseMs = 0.0;  // data-folder files read and parsed, textures excluded
+    double textureMs = 0.0;    // texture files read, decoded and handed to OpenGL
+    double physicsMs = 0.0;    // physics world built and the walker added
+    double compileMs = 0.0;    // vertex and index data uploaded
+    double otherMs = 0.0;      // engine and render algorithm set-up, scene set-up
+    double totalMs = 0.0;
+    double totalCpuMs = 0.0;         // CPU time of the starting thread: steadier on a busy machine
+    std::uint64_t dataBytes = 0;     // data-folder files read
+    std::uint64_t textureBytes = 0;  // texture files read
+    std::uint64_t decodedTextureBytes = 0;
+    double rawReadMs = 0.0;  // the same files read with read() into one buffer, best of three
+    std::size_t files = 0;
+    std::vector<std::pair<std::string, double>> fileMs;  // each data file, textures included
+    std::size_t textures = 0;
+};
+
+// Starts the engine on the current GL context the way the viewer's main frame does and loads the
+// data folder; the scene gets the viewer's cameras, sun and walker. Null when the engine failed.
+zelvanor::Engine* startViewer(const std::string& dataFolder, zelvanor::Edition edition, int width,
+                              int height, StartupFigures& figures);
+
+// Every regular file below folder, sorted, as the viewer lists them.
+std::vector<std::string> listFiles(const std::string& folder);
+
+}  // namespace orvantbench

@@ -1,0 +1,185 @@
+#include "tour.h"
+
+#include <GL/glew.h>
+#include <time.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "allocationcount.h"
+#include "engine/project.h"
+#include "geometry/iboundingvolume.h"
+#include "glxwindow.h"
+#include "materials/imaterialgroup.h"
+#include "materials/material.h"
+#include "math/itransform.h"
+#include "math/mat4.h"
+#include "render/framestats.h"
+#include "render/frustum.h"
+#include "render/irenderable.h"
+#include "render/irenderer.h"
+#include "render/rendermanager.h"
+#include "render/vertexdata.h"
+#include "scene/camera.h"
+#include "scene/iscene.h"
+#include "scene/isceneobject.h"
+
+namespace orvantbench {
+namespace {
+
+using zelvanor::math::Vec3;
+using Clock = std::chrono::steady_clock;
+
+const char* const kMainCamera = "MainCamera";
+const char* const kWaterObject = "pPlane1";
+constexpr float kWaterHeight = 4.227f;
+constexpr double kTwoPi = 6.283185307179586;
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+void face(zelvanor::scene::Camera& camera, int step, int steps) {
+    double angle = kTwoPi * step / steps;
+    camera.getDirection() =
+        Vec3(static_cast<float>(std::sin(angle)), 0.0f, -static_cast<float>(std::cos(angle)));
+}
+
+FrameRecord measuredFrame(zelvanor::Engine& engine, GlxWindow& window) {
+    zelvanor::render::FrameStats& stats = zelvanor::render::frameStats();
+    stats.reset();
+    FrameRecord record;
+    Clock::time_point start = Clock::now();
+    double cpuStart = threadCpuMs();
+    std::uint64_t allocationsBefore = allocationCount();
+    renderFrame(engine, window);
+    record.allocations = allocationCount() - allocationsBefore;
+    record.cpuMs = threadCpuMs() - cpuStart;
+    record.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    record.objectsTested = stats.objectsTested;
+    record.nodesTested = stats.nodesTested;
+    record.objectsSubmitted = stats.objectsSubmitted;
+    record.triangles = stats.triangles;
+    record.drawCalls = stats.drawCalls;
+    return record;
+}
+
+void turnRound(zelvanor::Engine& engine, GlxWindow& window, zelvanor::scene::Camera& camera,
+               int frames, TourFigures& figures) {
+    for (int i = 0; i < frames; ++i) {
+        face(camera, i, frames);
+        figures.frames.push_back(measuredFrame(engine, window));
+    }
+}
+
+bool outsideOnePlane(const zelvanor::render::Frustum& frustum, const Vec3 (&corner)[3]) {
+    for (int plane = 0; plane < zelvanor::render::Frustum::kPlaneCount; ++plane) {
+        bool allOut = true;
+        for (const Vec3& p : corner) allOut = allOut && frustum.distance(plane, p) < 0.0f;
+        if (allOut) return true;
+    }
+    return false;
+}
+
+std::uint64_t trianglesMeetingView(zelvanor::scene::IScene& scene,
+                                   const zelvanor::render::Frustum& frustum,
+                                   zelvanor::scene::ISceneObject& object) {
+    zelvanor::render::IRenderable* renderable = object.getRenderable();
+    if (!renderable) return 0;
+    const zelvanor::render::AttributeList& positions =
+        renderable->getVertexData()->getAttribute(zelvanor::render::ATTRIBUTE_POSITION);
+    const zelvanor::math::Mat4* matrix =
+        object.getTransform() ? object.getTransform()->getMatrix() : nullptr;
+    std::uint64_t count = 0;
+    for (zelvanor::materials::IMaterialGroup* group : renderable->getMaterialGroups(-1)) {
+        zelvanor::materials::Material* material = scene.getMaterialById(group->getMaterialId());
+        if (!material || !material->getEnabled()) continue;
+        const zelvanor::render::IndexList& indices = group->getIndexData()->getIndexList();
+        for (std::size_t t = 0; t + 3 <= indices.size(); t += 3) {
+            Vec3 corner[3];
+            for (int k = 0; k < 3; ++k) {
+                corner[k] = positions[indices[t + k]];
+                if (matrix) matrix->transformPoint(corner[k]);
+            }
+            if (!outsideOnePlane(frustum, corner)) ++count;
+        }
+    }
+    return count;
+}
+
+// The same matrices the render algorithm sets, read back to cull triangle by triangle.
+std::uint64_t cullingIdeal(zelvanor::Engine& engine, zelvanor::scene::Camera& camera) {
+    zelvanor::render::IRenderer* renderer =
+        zelvanor::render::RenderManager::instance()->getRenderer();
+    renderer->setMatrixMode(zelvanor::render::IRenderer::kProjection);
+    renderer->loadIdentity();
+    renderer->setMatrixMode(zelvanor::render::IRenderer::kModelview);
+    renderer->loadIdentity();
+    renderer->setCamera(&camera);
+    zelvanor::render::Frustum frustum;
+    frustum.extractPlanes(renderer->getProjectionModelviewMatrix());
+    zelvanor::scene::IScene& scene = *engine.getScene();
+    std::uint64_t count = 0;
+    for (zelvanor::scene::ISceneObject* object : *scene.getVisibleObjects(&frustum, &camera)) {
+        count += trianglesMeetingView(scene, frustum, *object);
+    }
+    return count;
+}
+
+// Puts the eye one unit below the river surface, above the water object's centre.
+bool diveUnderWater(zelvanor::scene::IScene& scene, zelvanor::scene::Camera& camera) {
+    zelvanor::scene::ISceneObject* water = scene.getObject(kWaterObject);
+    if (!water || !water->getTransform() || !water->getBoundingVolume()) return false;
+    float level = water->getTransform()->getTranslation().y + kWaterHeight;
+    Vec3 spot = *water->getBoundingVolume()->getCenter();
+    spot.y = level;
+    camera.getTransform()->setTranslation(spot);
+    camera.getViewTransform();
+    spot.y -= camera.getPosition().y - level + 1.0f;
+    camera.getTransform()->setTranslation(spot);
+    return true;
+}
+
+}  // namespace
+
+void renderFrame(zelvanor::Engine& engine, GlxWindow& window) {
+    engine.step();
+    zelvanor::Project::instance().renderPasses();
+    engine.render();
+    window.swapBuffers();
+    glFinish();
+}
+
+TourFigures runTour(zelvanor::Engine& engine, GlxWindow& window, int framesPerSpot) {
+    TourFigures figures;
+    zelvanor::scene::IScene& scene = *engine.getScene();
+    zelvanor::scene::Camera& camera = *scene.getCamera(kMainCamera);
+    engine.disablePhysics();
+    bool first = true;
+    for (const auto& spot : engine.getViewpoints()) {
+        camera.getTransform()->setTranslation(spot.second);
+        if (first) {
+            face(camera, 0, framesPerSpot);
+            figures.idealFrameTriangles = measuredFrame(engine, window).triangles;
+            figures.idealTriangles = cullingIdeal(engine, camera);
+            first = false;
+        }
+        turnRound(engine, window, camera, framesPerSpot, figures);
+        ++figures.viewpoints;
+    }
+    if (diveUnderWater(scene, camera)) {
+        figures.underWater = true;
+        turnRound(engine, window, camera, framesPerSpot, figures);
+    }
+    if (!engine.getViewpoints().empty()) {
+        camera.getTransform()->setTranslation(engine.getViewpoints().begin()->second);
+        engine.stereoOn();
+        turnRound(engine, window, camera, framesPerSpot, figures);
+        engine.stereoOff();
+    }
+    return figures;
+}
+
+}  // namespace orvantbench

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace orvantbench {
+
+class GlxWindow;
+
+struct FrameRecord {
+    double wallMs = 0.0;
+    double cpuMs = 0.0;  // this thread's CPU time: the engine plus the driver work done on it
+    std::uint64_t objectsTested = 0;
+    std::uint64_t nodesTested = 0;
+    std::uint64_t objectsSubmitted = 0;
+    std::uint64_t triangles = 0;
+    std::uint64_t drawCalls = 0;
+    std::uint64_t allocations = 0;  // operator new calls during the frame
+};
+
+struct TourFigures {
+    std::vector<FrameRecord> frames;
+    int viewpoints = 0;
+    bool underWater = false;  // a leg was drawn below the river surface
+    // The frame measured against the culling ideal: what it submitted and what truly meets the
+    // view (triangles not wholly outside one frustum plane).
+    std::uint64_t idealFrameTriangles = 0;
+    std::uint64_t idealTriangles = 0;
+};
+
+// Draws framesPerSpot frames at every viewpoint of the edition while turning once round, then the
+// same below the river surface and at the first viewpoint in stereo. Physics stays off so that
+// every run draws the same frames.
+TourFigures runTour(zelvanor::Engine& engine, GlxWindow& window, int framesPerSpot);
+
+// One frame as the viewer's canvas draws it, with the minimum frame time switched off.
+void renderFrame(zelvanor::Engine& engine, GlxWindow& window);
+
+}  // namespace orvantbench

@@ -1,5 +1,10 @@
 #include "loader/cboloader.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -34,17 +39,47 @@ struct StagedMaterial {
     std::array<std::string, cbo::kTextureUnits> textures;
 };
 
-bool readFileBytes(const std::string& path, std::vector<char>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    in.seekg(0, std::ios::beg);
-    bytes.resize(static_cast<std::size_t>(size));
-    if (size > 0) in.read(bytes.data(), size);
-    return static_cast<bool>(in);
-}
+// The file's bytes, mapped straight from the page cache where possible: a scene file is read once,
+// and copying hundreds of megabytes into freshly zeroed memory cost more than parsing them.
+class FileBytes {
+public:
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes() {
+        if (mapped) munmap(mapped, length);
+    }
+
+    bool open(const std::string& path) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat info {};
+        bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+        if (regular) {
+            length = static_cast<std::size_t>(info.st_size);
+            void* view = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (view != MAP_FAILED) mapped = view;
+        }
+        ::close(fd);
+        return mapped || readStream(path);
+    }
+
+    const char* data() const { return mapped ? static_cast<const char*>(mapped) : copy.data(); }
+    std::size_t size() const { return mapped ? length : copy.size(); }
+
+private:
+    // Empty files, pipes and file systems that cannot map.
+    bool readStream(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        copy.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
+    }
+
+    void* mapped = nullptr;
+    std::size_t length = 0;
+    std::vector<char> copy;
+};
 
 math::Vec4 readVec4(ByteReader& in) {
     math::Vec4 v;
@@ -82,7 +117,7 @@ std::string localPath(std::string name) {
 
 class SceneReader {
 public:
-    SceneReader(scene::IScene* scene, const std::string& path, const std::vector<char>& bytes)
+    SceneReader(scene::IScene* scene, const std::string& path, const FileBytes& bytes)
         : scene(scene), path(path), in(bytes.data(), bytes.size()) {}
 
     bool read() {
@@ -261,15 +296,15 @@ private:
     }
 
     bool readGroup(geometry::Mesh& mesh) {
-        materials::MaterialGroup group;
+        auto group = std::make_unique<materials::MaterialGroup>();
         std::string name;
         if (!in.readString(name)) return false;
         ZV_LOG(LOG_INFO, "[Reading] Material Groups name: [%s]", name.c_str());
-        group.setMaterialName(name);
+        group->setMaterialName(name);
         std::size_t block = in.offset();
-        if (!readVertexBlock(*group.getIndexData())) return false;
+        if (!readVertexBlock(*group->getIndexData())) return false;
         std::size_t positions = mesh.getVertexData()->getAttribute(0).size();
-        if (!checkIndices(group.getIndexData()->getIndexList(), positions, "group " + name,
+        if (!checkIndices(group->getIndexData()->getIndexList(), positions, "group " + name,
                           block)) {
             return false;
         }
@@ -278,9 +313,9 @@ private:
         ZV_LOG(LOG_INFO, "[Reading] Material name: [%s]", materialName.c_str());
         int id = materialId(materialName);
         if (id < 0) return false;
-        group.setMaterialId(id);
-        group.setParent(&mesh);
-        mesh.addMaterialGroup(&group);
+        group->setMaterialId(id);
+        // Kept as the file has it: two groups may share a material and must not be merged.
+        mesh.appendMaterialGroup(std::move(group));
         return true;
     }
 
@@ -349,8 +384,8 @@ private:
 }  // namespace
 
 bool CboLoader::load(scene::IScene* scene, const std::string& path, std::string* error) {
-    std::vector<char> bytes;
-    if (!readFileBytes(path, bytes)) {
+    FileBytes bytes;
+    if (!bytes.open(path)) {
         ZV_LOG(LOG_ERROR, "Cannot open file: %s", path.c_str());
         if (error) *error = "cannot open the file";
         return false;

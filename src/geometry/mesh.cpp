@@ -110,6 +110,13 @@ void Mesh::addMaterialGroup(materials::IMaterialGroup* group) {
     materialGroups.push_back(created);
 }
 
+void Mesh::appendMaterialGroup(std::unique_ptr<materials::IMaterialGroup> group) {
+    if (!group) return;
+    group->setParent(this);
+    materialGroups.push_back(group.get());
+    group.release();
+}
+
 void Mesh::addMesh(render::IRenderable& source) {
     const int offset = getVertexData()->append(*source.getVertexData());
     // A copy: merging may add groups here, and source may be this mesh.

@@ -26,6 +26,9 @@ public:
     int getVertexCount() const override;
     std::string getTypeName() const override { return "Mesh"; }
 
+    // Takes group over as the mesh's last group, as it is: unlike addMaterialGroup it is never
+    // merged into a group of the same material id.
+    void appendMaterialGroup(std::unique_ptr<materials::IMaterialGroup> group);
     // Appends source's vertices and merges its groups by material id. The source groups' index
     // lists are shifted in place, so the source is not drawn afterwards.
     void addMesh(render::IRenderable& source);

@@ -52,7 +52,8 @@ TEST_F(LoggerTest, LineLayoutWithUnpaddedMilliseconds) {
     struct Case {
         int ms;
         const char* time;
-    } cases[] = {{5, "(07/03/2024 09:04:03.5)"}, {50, "(07/03/2024 09:04:03.50)"},
+    } cases[] = {{5, "(07/03/2024 09:04:03.5)"},
+                 {50, "(07/03/2024 09:04:03.50)"},
                  {500, "(07/03/2024 09:04:03.500)"}};
     for (const Case& c : cases) {
         std::string line =
@@ -110,7 +111,8 @@ TEST_F(LoggerTest, UnopenableFileIsSkipped) {
 }
 
 TEST(FormatMessageTest, FormatsLikePrintf) {
-    EXPECT_EQ("Cannot open file: a.cbo (3)", zelvanor::formatMessage("Cannot open file: %s (%d)", "a.cbo", 3));
+    EXPECT_EQ("Cannot open file: a.cbo (3)",
+              zelvanor::formatMessage("Cannot open file: %s (%d)", "a.cbo", 3));
 }
 
 }  // namespace

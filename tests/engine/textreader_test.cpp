@@ -37,8 +37,11 @@ TEST(TextReaderTest, KeyIsTextBeforeFirstEqualsFromSecondCharacter) {
     struct Case {
         const char* line;
         const char* key;
-    } cases[] = {{"\tRT SIZE=256", "\tRT SIZE"}, {"=a=b", "=a"}, {"NO EQUALS", "NO EQUALS"},
-                 {"", ""}, {"NAME= x=y", "NAME"}};
+    } cases[] = {{"\tRT SIZE=256", "\tRT SIZE"},
+                 {"=a=b", "=a"},
+                 {"NO EQUALS", "NO EQUALS"},
+                 {"", ""},
+                 {"NAME= x=y", "NAME"}};
     for (const Case& c : cases) EXPECT_EQ(c.key, TextReader::keyOf(c.line)) << c.line;
 }
 

@@ -55,7 +55,8 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
 
     std::printf("orvant-bench  %s  (%s, %dx%d)\n", run.dataFolder.c_str(), run.edition.c_str(),
                 run.width, run.height);
-    std::printf("start-up          %9.1f ms total (%.1f ms CPU)\n", s.totalMs, s.totalCpuMs);
+    std::printf("start-up          %9.1f ms total (%.1f ms CPU, %ld page faults)\n", s.totalMs,
+                s.totalCpuMs, s.pageFaults);
     std::printf("  read + parse    %9.1f ms  (%zu files, %.1f MiB)\n", s.readParseMs, s.files,
                 mib(s.dataBytes));
     for (const auto& file : s.fileMs) {
@@ -91,7 +92,9 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         peakMib, mib(readBytes), mib(s.decodedTextureBytes));
 
     std::printf(
-        "JSON {\"data\":\"%s\",\"edition\":\"%s\",\"startup_ms\":{\"total\":%.1f,\"cpu\":%.1f,"
+        "JSON "
+        "{\"data\":\"%s\",\"edition\":\"%s\",\"startup_page_faults\":%ld,\"startup_ms\":{\"total\":"
+        "%.1f,\"cpu\":%.1f,"
         "\"read_parse\":%.1f,\"textures\":%.1f,\"physics\":%.1f,\"compile\":%.1f,\"other\":%.1f},"
         "\"bytes_read\":%llu,\"texture_bytes\":%llu,\"decoded_texture_bytes\":%llu,"
         "\"raw_read_ms\":%.1f,\"frames\":%zu,\"frame_ms\":{\"median\":%.3f,\"p95\":%.3f,"
@@ -100,8 +103,8 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         "\"triangles\":%.1f,\"draw_calls\":%.1f,\"allocations\":%.1f},\"ideal\":{\"frame_"
         "triangles\":%llu,"
         "\"triangles_meeting_view\":%llu},\"peak_rss_kb\":%ld}\n",
-        run.dataFolder.c_str(), run.edition.c_str(), s.totalMs, s.totalCpuMs, s.readParseMs,
-        s.textureMs, s.physicsMs, s.compileMs, s.otherMs,
+        run.dataFolder.c_str(), run.edition.c_str(), s.pageFaults, s.totalMs, s.totalCpuMs,
+        s.readParseMs, s.textureMs, s.physicsMs, s.compileMs, s.otherMs,
         static_cast<unsigned long long>(s.dataBytes),
         static_cast<unsigned long long>(s.textureBytes),
         static_cast<unsigned long long>(s.decodedTextureBytes), s.rawReadMs, f.size(), wall.median,

@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -39,6 +40,12 @@ double threadCpuMs() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 double millisecondsSince(Clock::time_point start) {
@@ -152,6 +159,7 @@ zelvanor::Engine* startViewer(const std::string& dataFolder, zelvanor::Edition e
 
     Clock::time_point start = Clock::now();
     double cpuStart = threadCpuMs();
+    long faultsStart = minorFaults();
     auto* engine = new zelvanor::Engine(edition);
     if (!engine->init(true, "")) {
         delete engine;
@@ -183,6 +191,7 @@ zelvanor::Engine* startViewer(const std::string& dataFolder, zelvanor::Edition e
     main->walking = true;
     figures.totalMs = millisecondsSince(start);
     figures.totalCpuMs = threadCpuMs() - cpuStart;
+    figures.pageFaults = minorFaults() - faultsStart;
     figures.otherMs = figures.totalMs - loadMs - figures.physicsMs - figures.compileMs;
 
     std::vector<std::string> readPaths = paths;

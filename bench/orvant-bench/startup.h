@@ -16,7 +16,9 @@ struct StartupFigures {
     double compileMs = 0.0;    // vertex and index data uploaded
     double otherMs = 0.0;      // engine and render algorithm set-up, scene set-up
     double totalMs = 0.0;
-    double totalCpuMs = 0.0;         // CPU time of the starting thread: steadier on a busy machine
+    double totalCpuMs = 0.0;
+    long pageFaults = 0;  // minor faults during start-up: first touches of fresh memory         //
+                          // CPU time of the starting thread: steadier on a busy machine
     std::uint64_t dataBytes = 0;     // data-folder files read
     std::uint64_t textureBytes = 0;  // texture files read
     std::uint64_t decodedTextureBytes = 0;

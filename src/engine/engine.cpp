@@ -1,6 +1,9 @@
 #include "engine/engine.h"
 
+#include <malloc.h>
+
 #include <chrono>
+#include <climits>
 
 #include "animation/ianimation.h"
 #include "loader/cboloader.h"
@@ -25,6 +28,15 @@ constexpr float kViewpointReach = 5.0f;
 constexpr int kMenuPanelLeft = 10;
 
 const char* const kCharacterBody = "MainCamera";
+
+// Loading and uploading a town allocates and frees blocks of many megabytes. By default each one is
+// a fresh mmap returned on free, so every block pays first-touch page faults again (about 11 us per
+// 4 KB page on our machines); kept in the heap, freed blocks are reused instead.
+void keepLargeBlocksInHeap() {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+}
 
 }  // namespace
 
@@ -55,6 +67,7 @@ world::IWorld* Engine::createWorld(const std::string& type) {
 }
 
 bool Engine::init(bool setupGraphics, std::string) {
+    keepLargeBlocksInHeap();
     if (setupGraphics && !initGraphics()) return false;
     scene = createScene("Octree");
     world = createWorld("Bullet");

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -12,6 +13,7 @@
 #include "materials/material.h"
 #include "math/simpletransform.h"
 #include "render/irenderable.h"
+#include "render/opengl/glreadback.h"
 #include "render/vertexdata.h"
 #include "scene/bytewriter.h"
 #include "scene/iscene.h"
@@ -26,15 +28,35 @@ void writeVec4(ByteWriter& out, const math::Vec4& v) {
     out.writeFloats(&v.x, 4);
 }
 
-void writeVertexBlock(ByteWriter& out, render::VertexData& data) {
+// Uploaded vertex data is written as it was before upload, its given-up lists read back from the
+// graphics card; false when one could not be read (it is then written empty).
+bool writeVertexBlock(ByteWriter& out, render::VertexData& data) {
+    bool complete = true;
+    render::AttributeList scratch;
     for (int number = 0; number < cbo::kVertexAttributes; ++number) {
-        const render::AttributeList& list = data.getAttribute(number);
-        out.writeInt32(static_cast<std::int32_t>(list.size()));
-        if (!list.empty()) out.writeFloats(&list[0].x, list.size() * 3);
+        const render::AttributeList* list = render::attributeBeforeUpload(data, number, scratch);
+        if (!list) {
+            complete = false;
+            list = &render::VertexData::emptyAttributeList();
+        }
+        out.writeInt32(static_cast<std::int32_t>(list->size()));
+        if (!list->empty()) out.writeFloats(&(*list)[0].x, list->size() * 3);
     }
     const render::IndexList& indices = data.getIndexList();
     out.writeInt32(static_cast<std::int32_t>(indices.size()));
     out.writeUInt32s(indices.data(), indices.size());
+    return complete;
+}
+
+// The first object whose uploaded geometry cannot be read back; null when every one can.
+scene::ISceneObject* unreadableObject(scene::IScene* scene) {
+    for (scene::ISceneObject* object : *scene->getAllObjects()) {
+        render::IRenderable* renderable = object->renderable();
+        if (renderable && !render::canReadBackAttributes(*renderable->getVertexData())) {
+            return object;
+        }
+    }
+    return nullptr;
 }
 
 void writeRenderState(ByteWriter& out, const materials::RenderState& state) {
@@ -78,7 +100,8 @@ class SceneWriter {
 public:
     SceneWriter(scene::IScene* scene, std::ostream& stream) : scene(scene), out(stream) {}
 
-    void write() {
+    // False when some geometry could not be read back and was written incomplete.
+    bool write() {
         std::string type = scene->getTypeName();
         out.writeString(type);
         ZV_LOG(LOG_INFO, "[Writing] scene type: %s", type.c_str());
@@ -86,6 +109,7 @@ public:
         scene::IScene::ObjectList objects = *scene->getAllObjects();
         out.writeInt32(static_cast<std::int32_t>(objects.size()));
         for (scene::ISceneObject* object : objects) writeObject(*object);
+        return complete;
     }
 
 private:
@@ -148,7 +172,7 @@ private:
         std::string type = mesh.getTypeName();
         out.writeString(type);
         ZV_LOG(LOG_INFO, "[Writing] Renderable's type: [%s]", type.c_str());
-        writeVertexBlock(out, *mesh.getVertexData());
+        complete = writeVertexBlock(out, *mesh.getVertexData()) && complete;
         const auto& groups = mesh.getMaterialGroups(-1);
         out.writeInt32(static_cast<std::int32_t>(groups.size()));
         for (materials::IMaterialGroup* group : groups) writeGroup(*group);
@@ -157,7 +181,7 @@ private:
     void writeGroup(materials::IMaterialGroup& group) {
         out.writeString(group.getMaterialName());
         ZV_LOG(LOG_INFO, "[Writing] MaterialGroup's name: %s", group.getMaterialName().c_str());
-        writeVertexBlock(out, *group.getIndexData());
+        complete = writeVertexBlock(out, *group.getIndexData()) && complete;
         const materials::Material& material = materialOf(group);
         out.writeString(material.getName());
         ZV_LOG(LOG_INFO, "[Writing] Material's name: %s", material.getName().c_str());
@@ -183,6 +207,7 @@ private:
     std::map<render::IRenderable*, std::string> renamedMeshes;
     std::set<std::string> materialsWritten;
     materials::Material fallback;
+    bool complete = true;
 };
 
 }  // namespace
@@ -196,15 +221,25 @@ std::string CboLoader::storedTextureName(const std::string& fileName) {
 }
 
 bool CboLoader::save(scene::IScene* scene, const std::string& path) {
+    // A compiled scene keeps its normals and texture coordinates on the graphics card only; a
+    // file without them would load as a different scene, so refuse before touching the file.
+    if (scene::ISceneObject* object = unreadableObject(scene)) {
+        ZV_LOG(LOG_ERROR,
+               "Cannot write file: %s: the geometry of object %s was uploaded and cannot be read "
+               "back from the graphics card",
+               path.c_str(), object->getName().c_str());
+        return false;
+    }
     std::ofstream stream(path, std::ios::binary | std::ios::trunc);
     if (!stream) {
         ZV_LOG(LOG_ERROR, "Cannot open file: %s", path.c_str());
         return false;
     }
-    SceneWriter(scene, stream).write();
+    bool complete = SceneWriter(scene, stream).write();
     stream.close();
-    if (!stream) {
+    if (!stream || !complete) {
         ZV_LOG(LOG_ERROR, "Cannot write file: %s", path.c_str());
+        std::remove(path.c_str());
         return false;
     }
     return true;

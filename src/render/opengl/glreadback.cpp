@@ -1,0 +1,89 @@
+#include "render/opengl/glreadback.h"
+
+#include <GL/glew.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "render/opengl/glvertexarray.h"
+
+namespace zelvanor::render {
+namespace {
+
+constexpr int kLastBufferedAttribute = ATTRIBUTE_TEXCOORD0 + VertexData::kTextureUnits - 1;
+
+// The buffer holding attribute number when upload gave its list up; 0 otherwise.
+unsigned givenUpBuffer(const VertexData& data, int number) {
+    auto* array = dynamic_cast<const GLVertexArray*>(&data);
+    if (!array || !array->isUploaded() || number <= ATTRIBUTE_POSITION ||
+        number > kLastBufferedAttribute || !data.getAttribute(number).empty()) {
+        return 0;
+    }
+    return array->getBuffer(number);
+}
+
+// Edge flags are stored one byte per vertex, everything else as three floats.
+std::size_t elementBytes(int number) {
+    return number == ATTRIBUTE_EDGE_FLAG ? 1 : sizeof(math::Vec3);
+}
+
+bool hasReadBackEntryPoints() {
+    return glBindBuffer && glGetBufferParameteriv && glGetBufferSubData;
+}
+
+// Size in bytes of the buffer; -1 when it cannot be asked (no context answers).
+GLint bufferSize(unsigned buffer) {
+    GLint previous = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &previous);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    GLint size = -1;
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(previous));
+    return size;
+}
+
+bool isReadable(const VertexData& data, int number, unsigned buffer) {
+    const std::size_t expected =
+        data.getAttribute(ATTRIBUTE_POSITION).size() * elementBytes(number);
+    return hasReadBackEntryPoints() && bufferSize(buffer) == static_cast<GLint>(expected);
+}
+
+void readBuffer(unsigned buffer, std::size_t bytes, void* into) {
+    GLint previous = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &previous);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), into);
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(previous));
+}
+
+}  // namespace
+
+bool canReadBackAttributes(const VertexData& data) {
+    for (int number = ATTRIBUTE_POSITION + 1; number <= kLastBufferedAttribute; ++number) {
+        unsigned buffer = givenUpBuffer(data, number);
+        if (buffer != 0 && !isReadable(data, number, buffer)) return false;
+    }
+    return true;
+}
+
+const AttributeList* attributeBeforeUpload(const VertexData& data, int number,
+                                           AttributeList& scratch) {
+    unsigned buffer = givenUpBuffer(data, number);
+    if (buffer == 0) return &data.getAttribute(number);
+    if (!isReadable(data, number, buffer)) return nullptr;
+    const std::size_t vertices = data.getAttribute(ATTRIBUTE_POSITION).size();
+    scratch.assign(vertices, math::Vec3());
+    if (number != ATTRIBUTE_EDGE_FLAG) {
+        readBuffer(buffer, vertices * sizeof(math::Vec3), scratch.data());
+        return &scratch;
+    }
+    std::vector<std::uint8_t> flags(vertices);
+    readBuffer(buffer, vertices, flags.data());
+    for (std::size_t i = 0; i < vertices; ++i) {
+        float flag = flags[i] ? 1.0f : 0.0f;
+        scratch[i] = math::Vec3(flag, flag, flag);
+    }
+    return &scratch;
+}
+
+}  // namespace zelvanor::render

@@ -1,9 +1,11 @@
 // Measures the viewer as a visitor meets it: start-up of a data folder, then a fixed tour.
 //
-//   orvant-bench [--edition xiv|xxi] [--frames N] WORKDIR
+//   orvant-bench [--edition xiv|xxi] [--frames N] [--data DIR] [--paced N] WORKDIR
 //
 // WORKDIR is the viewer's working directory (the town generator's "bin"); the data folder is
-// ../secxiv or ../secxxilite beside it and textures come from ../texturas. Needs an X display
+// ../secxiv or ../secxxilite beside it, or DIR (relative to WORKDIR) as the viewer's --data
+// option gives it, and textures come from ../texturas. --paced adds N frames with the viewer's
+// 15 ms minimum frame and reports the intervals between them. Needs an X display
 // (xvfb-run -a -s "-screen 0 1280x1024x24").
 #include <sys/resource.h>
 #include <unistd.h>
@@ -24,8 +26,10 @@ constexpr int kHeight = 768;
 
 struct Arguments {
     std::string workdir;
+    std::string dataFolder;
     bool xxi = false;
     int frames = 24;
+    int paced = 0;
 };
 
 bool parse(int argc, char** argv, Arguments& args) {
@@ -38,6 +42,11 @@ bool parse(int argc, char** argv, Arguments& args) {
         } else if (arg == "--frames" && i + 1 < argc) {
             args.frames = std::atoi(argv[++i]);
             if (args.frames < 1) return false;
+        } else if (arg == "--paced" && i + 1 < argc) {
+            args.paced = std::atoi(argv[++i]);
+            if (args.paced < 1) return false;
+        } else if (arg == "--data" && i + 1 < argc) {
+            args.dataFolder = argv[++i];
         } else if (args.workdir.empty() && arg[0] != '-') {
             args.workdir = arg;
         } else {
@@ -58,7 +67,10 @@ long peakResidentKb() {
 int main(int argc, char** argv) {
     Arguments args;
     if (!parse(argc, argv, args)) {
-        std::fprintf(stderr, "usage: orvant-bench [--edition xiv|xxi] [--frames N] WORKDIR\n");
+        std::fprintf(
+            stderr,
+            "usage: orvant-bench [--edition xiv|xxi] [--frames N] [--data DIR] [--paced N] "
+            "WORKDIR\n");
         return 2;
     }
     if (chdir(args.workdir.c_str()) != 0) {
@@ -71,6 +83,7 @@ int main(int argc, char** argv) {
     orvantbench::RunInfo run;
     run.edition = args.xxi ? "xxi" : "xiv";
     run.dataFolder = args.xxi ? "../secxxilite" : "../secxiv";
+    if (!args.dataFolder.empty()) run.dataFolder = args.dataFolder;
     run.width = kWidth;
     run.height = kHeight;
     orvantbench::StartupFigures startup;
@@ -82,7 +95,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     orvantbench::TourFigures tour = orvantbench::runTour(*engine, window, args.frames);
+    orvantbench::PacingFigures pacing;
+    if (args.paced > 0) pacing = orvantbench::runPaced(*engine, window, args.paced);
     run.peakResidentKb = peakResidentKb();
-    orvantbench::printReport(run, startup, tour);
+    orvantbench::printReport(run, startup, tour, pacing);
     return 0;
 }

@@ -38,9 +38,37 @@ double mib(std::uint64_t bytes) {
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
+struct PacingSummary {
+    double min = 0.0;
+    double median = 0.0;
+    double max = 0.0;
+    std::size_t outside = 0;  // intervals outside 15-17 ms
+};
+
+PacingSummary summarise(const PacingFigures& pacing) {
+    PacingSummary summary;
+    std::vector<double> values = pacing.intervalsMs;
+    if (values.empty()) return summary;
+    std::sort(values.begin(), values.end());
+    summary.min = values.front();
+    summary.median = values[values.size() / 2];
+    summary.max = values.back();
+    for (double v : values) summary.outside += (v < 15.0 || v > 17.0) ? 1 : 0;
+    return summary;
+}
+
+void printPacing(const PacingFigures& pacing, const PacingSummary& p) {
+    if (pacing.intervalsMs.empty()) return;
+    std::printf(
+        "paced (15 ms)     %zu frames: interval min %.2f  median %.2f  max %.2f ms; "
+        "%zu outside 15-17 ms\n",
+        pacing.intervalsMs.size(), p.min, p.median, p.max, p.outside);
+}
+
 }  // namespace
 
-void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures& tour) {
+void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures& tour,
+                 const PacingFigures& pacing) {
     const auto& f = tour.frames;
     Spread wall = spreadOf(f, [](const FrameRecord& r) { return r.wallMs; });
     Spread cpu = spreadOf(f, [](const FrameRecord& r) { return r.cpuMs; });
@@ -90,6 +118,8 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         "memory            peak RSS %.1f MiB; data read %.1f MiB + decoded textures "
         "%.1f MiB\n",
         peakMib, mib(readBytes), mib(s.decodedTextureBytes));
+    const PacingSummary paced = summarise(pacing);
+    printPacing(pacing, paced);
 
     std::printf(
         "JSON "
@@ -102,7 +132,9 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         "\"per_frame\":{\"objects_tested\":%.1f,\"nodes_tested\":%.1f,\"objects_submitted\":%.1f,"
         "\"triangles\":%.1f,\"draw_calls\":%.1f,\"allocations\":%.1f},\"ideal\":{\"frame_"
         "triangles\":%llu,"
-        "\"triangles_meeting_view\":%llu},\"peak_rss_kb\":%ld}\n",
+        "\"triangles_meeting_view\":%llu},\"peak_rss_kb\":%ld,\"paced\":{\"frames\":%zu,\"min_ms\":"
+        "%.3f,"
+        "\"median_ms\":%.3f,\"max_ms\":%.3f,\"outside_15_17\":%zu}}\n",
         run.dataFolder.c_str(), run.edition.c_str(), s.pageFaults, s.totalMs, s.totalCpuMs,
         s.readParseMs, s.textureMs, s.physicsMs, s.compileMs, s.otherMs,
         static_cast<unsigned long long>(s.dataBytes),
@@ -111,7 +143,8 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         wall.p95, wall.max, cpu.median, cpu.p95, cpu.max, tested.mean, nodes.mean, submitted.mean,
         triangles.mean, draws.mean, allocations.median,
         static_cast<unsigned long long>(tour.idealFrameTriangles),
-        static_cast<unsigned long long>(tour.idealTriangles), run.peakResidentKb);
+        static_cast<unsigned long long>(tour.idealTriangles), run.peakResidentKb,
+        pacing.intervalsMs.size(), paced.min, paced.median, paced.max, paced.outside);
 }
 
 }  // namespace orvantbench

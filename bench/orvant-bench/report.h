@@ -15,6 +15,7 @@ struct RunInfo {
     long peakResidentKb = 0;
 };
 
-void printReport(const RunInfo& run, const StartupFigures& startup, const TourFigures& tour);
+void printReport(const RunInfo& run, const StartupFigures& startup, const TourFigures& tour,
+                 const PacingFigures& pacing);
 
 }  // namespace orvantbench

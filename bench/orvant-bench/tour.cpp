@@ -8,6 +8,7 @@
 
 #include "allocationcount.h"
 #include "engine/project.h"
+#include "framepacer.h"
 #include "geometry/iboundingvolume.h"
 #include "glxwindow.h"
 #include "materials/imaterialgroup.h"
@@ -178,6 +179,38 @@ TourFigures runTour(zelvanor::Engine& engine, GlxWindow& window, int framesPerSp
         engine.stereoOn();
         turnRound(engine, window, camera, framesPerSpot, figures);
         engine.stereoOff();
+    }
+    return figures;
+}
+
+}  // namespace orvantbench
+
+namespace orvantbench {
+
+PacingFigures runPaced(zelvanor::Engine& engine, GlxWindow& window, int frames) {
+    constexpr std::chrono::milliseconds kMinimumFrame(15);
+    PacingFigures figures;
+    zelvanor::scene::Camera& camera = *engine.getScene()->getCamera(kMainCamera);
+    if (!engine.getViewpoints().empty()) {
+        camera.getTransform()->setTranslation(engine.getViewpoints().begin()->second);
+    }
+    orvant::FramePacer pacer(kMinimumFrame);
+    Clock::time_point previous = Clock::now();
+    for (int i = 0; i <= frames; ++i) {
+        face(camera, i, frames);
+        pacer.startFrame();
+        engine.step();
+        zelvanor::Project::instance().renderPasses();
+        engine.render();
+        pacer.waitForMinimum();
+        window.swapBuffers();
+        Clock::time_point presented = Clock::now();
+        // The first frame follows the tour, not a paced frame.
+        if (i > 0) {
+            figures.intervalsMs.push_back(
+                std::chrono::duration<double, std::milli>(presented - previous).count());
+        }
+        previous = presented;
     }
     return figures;
 }

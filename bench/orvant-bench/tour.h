@@ -40,3 +40,15 @@ TourFigures runTour(zelvanor::Engine& engine, GlxWindow& window, int framesPerSp
 void renderFrame(zelvanor::Engine& engine, GlxWindow& window);
 
 }  // namespace orvantbench
+
+namespace orvantbench {
+
+struct PacingFigures {
+    std::vector<double> intervalsMs;  // between consecutive buffer swaps
+};
+
+// Frames at the first viewpoint with the viewer's 15 ms minimum frame, paced as its canvas paces
+// them.
+PacingFigures runPaced(zelvanor::Engine& engine, GlxWindow& window, int frames);
+
+}  // namespace orvantbench

@@ -85,16 +85,17 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
                 run.width, run.height);
     std::printf("start-up          %9.1f ms total (%.1f ms CPU, %ld page faults)\n", s.totalMs,
                 s.totalCpuMs, s.pageFaults);
-    std::printf("  read + parse    %9.1f ms  (%zu files, %.1f MiB)\n", s.readParseMs, s.files,
-                mib(s.dataBytes));
+    std::printf(
+        "  read + parse    %9.1f ms  (%zu files, %.1f MiB; %ld page faults with textures)\n",
+        s.readParseMs, s.files, mib(s.dataBytes), s.loadFaults);
     for (const auto& file : s.fileMs) {
         std::printf("    %-28s %9.1f ms\n", file.first.substr(file.first.rfind('/') + 1).c_str(),
                     file.second);
     }
     std::printf("  textures        %9.1f ms  (%zu textures, %.1f MiB read, %.1f MiB decoded)\n",
                 s.textureMs, s.textures, mib(s.textureBytes), mib(s.decodedTextureBytes));
-    std::printf("  physics build   %9.1f ms\n", s.physicsMs);
-    std::printf("  compile/upload  %9.1f ms\n", s.compileMs);
+    std::printf("  physics build   %9.1f ms  (%ld page faults)\n", s.physicsMs, s.physicsFaults);
+    std::printf("  compile/upload  %9.1f ms  (%ld page faults)\n", s.compileMs, s.compileFaults);
     std::printf("  other set-up    %9.1f ms\n", s.otherMs);
     std::printf("  raw read floor  %9.1f ms  (%.1f MiB, page cache)\n", s.rawReadMs,
                 mib(readBytes));

@@ -171,7 +171,9 @@ zelvanor::Engine* startViewer(const std::string& dataFolder, zelvanor::Edition e
     zelvanor::CTextureManager::instance().setPath(".");
 
     Clock::time_point phase = Clock::now();
+    long faults = minorFaults();
     loadFiles(*engine, paths, figures);
+    figures.loadFaults = minorFaults() - faults;
     double loadMs = millisecondsSince(phase);
     figures.textureMs = zelvanor::CboLoader::totals().textureMilliseconds;
     figures.readParseMs = loadMs - figures.textureMs;
@@ -180,13 +182,17 @@ zelvanor::Engine* startViewer(const std::string& dataFolder, zelvanor::Edition e
     zelvanor::scene::IScene* scene = engine->getScene();
     zelvanor::scene::Camera* main = scene->getCamera(kMainCamera);
     phase = Clock::now();
+    faults = minorFaults();
     engine->getWorld()->build();
     engine->getWorld()->addCharacter(kWalkerMass, main, kMainCamera, kWalkerSize);
     figures.physicsMs = millisecondsSince(phase);
+    figures.physicsFaults = minorFaults() - faults;
 
     phase = Clock::now();
+    faults = minorFaults();
     scene->compile();
     figures.compileMs = millisecondsSince(phase);
+    figures.compileFaults = minorFaults() - faults;
     engine->enablePhysics();
     main->walking = true;
     figures.totalMs = millisecondsSince(start);

@@ -17,8 +17,11 @@ struct StartupFigures {
     double otherMs = 0.0;      // engine and render algorithm set-up, scene set-up
     double totalMs = 0.0;
     double totalCpuMs = 0.0;
-    long pageFaults = 0;  // minor faults during start-up: first touches of fresh memory         //
-                          // CPU time of the starting thread: steadier on a busy machine
+    long pageFaults = 0;  // minor faults during start-up: first touches of fresh memory
+    long loadFaults = 0;
+    long physicsFaults = 0;
+    long compileFaults = 0;          //
+                                     // CPU time of the starting thread: steadier on a busy machine
     std::uint64_t dataBytes = 0;     // data-folder files read
     std::uint64_t textureBytes = 0;  // texture files read
     std::uint64_t decodedTextureBytes = 0;

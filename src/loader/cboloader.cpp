@@ -81,6 +81,25 @@ private:
     std::vector<char> copy;
 };
 
+// Large lists are backed by 2 MB pages where the system offers them on request: filling hundreds
+// of megabytes of fresh memory otherwise costs one page fault per 4 KB, which made up most of the
+// reading time of a large town.
+template <typename T>
+std::vector<T> reservedOnHugePages(std::size_t count) {
+    constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+    std::vector<T> list;
+    list.reserve(count);
+    const std::size_t bytes = count * sizeof(T);
+    if (bytes >= kHugePage) {
+        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        const auto first = reinterpret_cast<std::uintptr_t>(list.data());
+        const std::uintptr_t start = (first + page - 1) / page * page;
+        const std::uintptr_t end = (first + bytes) / page * page;
+        if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
+    return list;
+}
+
 math::Vec4 readVec4(ByteReader& in) {
     math::Vec4 v;
     in.readFloats(&v.x, 4);
@@ -252,14 +271,14 @@ private:
             std::size_t count = 0;
             if (!in.readCount(12, count)) return false;
             if (count == 0) continue;
-            render::AttributeList list(count);
-            if (!in.readFloats(&list[0].x, count * 3)) return false;
+            render::AttributeList list = reservedOnHugePages<math::Vec3>(count);
+            if (!in.readVec3s(list, count)) return false;
             data.setAttribute(number, std::move(list));
         }
         std::size_t count = 0;
         if (!in.readCount(4, count)) return false;
-        render::IndexList indices(count);
-        if (!in.readUInt32s(indices.data(), count)) return false;
+        render::IndexList indices = reservedOnHugePages<std::uint32_t>(count);
+        if (!in.readUInt32s(indices, count)) return false;
         data.setIndices(std::move(indices));
         return true;
     }

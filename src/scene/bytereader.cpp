@@ -1,6 +1,7 @@
 #include "scene/bytereader.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "engine/logger.h"
 
@@ -23,6 +24,47 @@ void copyWords(void* out, const unsigned char* in, std::size_t count) {
     }
     auto* words = static_cast<std::uint32_t*>(out);
     for (std::size_t i = 0; i < count; ++i) words[i] = decode32(in + i * 4);
+}
+
+// Presents the input's little-endian words as elements of T, so that a vector can be filled
+// straight from the input.
+template <typename T>
+class WordIterator {
+public:
+    static_assert(sizeof(T) % 4 == 0, "elements are whole words");
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = T;
+
+    explicit WordIterator(const unsigned char* at) : at(at) {}
+    T operator*() const {
+        T value;
+        copyWords(&value, at, sizeof(T) / 4);
+        return value;
+    }
+    WordIterator& operator++() {
+        at += sizeof(T);
+        return *this;
+    }
+    WordIterator operator++(int) {
+        WordIterator before = *this;
+        at += sizeof(T);
+        return before;
+    }
+    bool operator==(const WordIterator& other) const { return at == other.at; }
+    bool operator!=(const WordIterator& other) const { return at != other.at; }
+
+private:
+    const unsigned char* at;
+};
+
+template <typename T>
+void fillFromWords(std::vector<T>& list, const unsigned char* from, std::size_t count) {
+    list.clear();
+    list.reserve(count);
+    list.insert(list.end(), WordIterator<T>(from), WordIterator<T>(from + count * sizeof(T)));
 }
 
 }  // namespace
@@ -100,6 +142,21 @@ bool ByteReader::readFloats(float* values, std::size_t count) {
 bool ByteReader::readUInt32s(std::uint32_t* values, std::size_t count) {
     if (!takeArray(count, 4, "an index array")) return false;
     copyWords(values, cur, count);
+    cur += count * 4;
+    return true;
+}
+
+bool ByteReader::readVec3s(std::vector<math::Vec3>& list, std::size_t count) {
+    static_assert(sizeof(math::Vec3) == 12, "a vector is three packed floats");
+    if (!takeArray(count, sizeof(math::Vec3), "a float array")) return false;
+    fillFromWords(list, cur, count);
+    cur += count * sizeof(math::Vec3);
+    return true;
+}
+
+bool ByteReader::readUInt32s(std::vector<std::uint32_t>& list, std::size_t count) {
+    if (!takeArray(count, 4, "an index array")) return false;
+    fillFromWords(list, cur, count);
     cur += count * 4;
     return true;
 }

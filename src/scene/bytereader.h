@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "math/vec3.h"
 
 namespace zelvanor {
 namespace scene {
@@ -22,6 +25,10 @@ public:
     bool readFloat(float& value);
     bool readFloats(float* values, std::size_t count);
     bool readUInt32s(std::uint32_t* values, std::size_t count);
+    // Replace the list's contents with count elements, read in one pass without zeroing the list
+    // first; a list reserved beforehand keeps its storage.
+    bool readVec3s(std::vector<math::Vec3>& list, std::size_t count);
+    bool readUInt32s(std::vector<std::uint32_t>& list, std::size_t count);
     bool readBytes(void* out, std::size_t count);
     bool skip(std::size_t count);
     // Length, characters and a zero byte; a length outside 0..maxLength is an error.

@@ -119,6 +119,11 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         "memory            peak RSS %.1f MiB; data read %.1f MiB + decoded textures "
         "%.1f MiB\n",
         peakMib, mib(readBytes), mib(s.decodedTextureBytes));
+    std::printf(
+        "  resident MiB    after load %.0f (peak %.0f), physics %.0f (peak %.0f), "
+        "compile %.0f (peak %.0f)\n",
+        s.loadRssMib, s.loadPeakMib, s.physicsRssMib, s.physicsPeakMib, s.compileRssMib,
+        s.compilePeakMib);
     const PacingSummary paced = summarise(pacing);
     printPacing(pacing, paced);
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include "camera/ccamera.h"
@@ -46,6 +47,21 @@ long minorFaults() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt;
+}
+
+double residentMib() {
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * sysconf(_SC_PAGESIZE) / (1024.0 * 1024.0);
+}
+
+double peakResidentMib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
 }
 
 double millisecondsSince(Clock::time_point start) {
@@ -174,6 +190,8 @@ zelvanor::Engine* startViewer(const std::string& dataFolder, zelvanor::Edition e
     long faults = minorFaults();
     loadFiles(*engine, paths, figures);
     figures.loadFaults = minorFaults() - faults;
+    figures.loadRssMib = residentMib();
+    figures.loadPeakMib = peakResidentMib();
     double loadMs = millisecondsSince(phase);
     figures.textureMs = zelvanor::CboLoader::totals().textureMilliseconds;
     figures.readParseMs = loadMs - figures.textureMs;
@@ -187,12 +205,16 @@ zelvanor::Engine* startViewer(const std::string& dataFolder, zelvanor::Edition e
     engine->getWorld()->addCharacter(kWalkerMass, main, kMainCamera, kWalkerSize);
     figures.physicsMs = millisecondsSince(phase);
     figures.physicsFaults = minorFaults() - faults;
+    figures.physicsRssMib = residentMib();
+    figures.physicsPeakMib = peakResidentMib();
 
     phase = Clock::now();
     faults = minorFaults();
     scene->compile();
     figures.compileMs = millisecondsSince(phase);
     figures.compileFaults = minorFaults() - faults;
+    figures.compileRssMib = residentMib();
+    figures.compilePeakMib = peakResidentMib();
     engine->enablePhysics();
     main->walking = true;
     figures.totalMs = millisecondsSince(start);

@@ -20,7 +20,12 @@ struct StartupFigures {
     long pageFaults = 0;  // minor faults during start-up: first touches of fresh memory
     long loadFaults = 0;
     long physicsFaults = 0;
-    long compileFaults = 0;          //
+    long compileFaults = 0;
+    // Resident memory after each phase, and the peak over all of them so far.
+    double loadRssMib = 0.0, loadPeakMib = 0.0;
+    double physicsRssMib = 0.0, physicsPeakMib = 0.0;
+    double compileRssMib = 0.0,
+           compilePeakMib = 0.0;     //
                                      // CPU time of the starting thread: steadier on a busy machine
     std::uint64_t dataBytes = 0;     // data-folder files read
     std::uint64_t textureBytes = 0;  // texture files read

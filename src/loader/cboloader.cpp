@@ -57,14 +57,28 @@ public:
         bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
         if (regular) {
             length = static_cast<std::size_t>(info.st_size);
-            void* view = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-            if (view != MAP_FAILED) mapped = view;
+            void* view = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (view != MAP_FAILED) {
+                mapped = view;
+                madvise(mapped, length, MADV_SEQUENTIAL);
+            }
         }
         ::close(fd);
         return mapped || readStream(path);
     }
 
     const char* data() const { return mapped ? static_cast<const char*>(mapped) : copy.data(); }
+    // Unmaps the pages wholly before offset, which the reader has left behind: otherwise the
+    // whole file stays resident next to everything parsed from it, doubling the peak memory.
+    // The bytes stay readable; a later read of them faults them in again from the page cache.
+    void releaseBefore(std::size_t offset) {
+        if (!mapped) return;
+        const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        const std::size_t end = std::min(offset, length) / page * page;
+        if (end <= released) return;
+        madvise(static_cast<char*>(mapped) + released, end - released, MADV_DONTNEED);
+        released = end;
+    }
     std::size_t size() const { return mapped ? length : copy.size(); }
 
 private:
@@ -78,6 +92,7 @@ private:
 
     void* mapped = nullptr;
     std::size_t length = 0;
+    std::size_t released = 0;
     std::vector<char> copy;
 };
 
@@ -136,8 +151,8 @@ std::string localPath(std::string name) {
 
 class SceneReader {
 public:
-    SceneReader(scene::IScene* scene, const std::string& path, const FileBytes& bytes)
-        : scene(scene), path(path), in(bytes.data(), bytes.size()) {}
+    SceneReader(scene::IScene* scene, const std::string& path, FileBytes& bytes)
+        : scene(scene), path(path), bytes(bytes), in(bytes.data(), bytes.size()) {}
 
     bool read() {
         std::string type;
@@ -149,6 +164,7 @@ public:
         if (count < 0) return fail("negative object count", in.offset() - 4);
         for (std::int32_t i = 0; i < count; ++i) {
             if (!readObject()) return false;
+            bytes.releaseBefore(in.offset());
         }
         return true;
     }
@@ -391,6 +407,7 @@ private:
 
     scene::IScene* scene;
     std::string path;
+    FileBytes& bytes;
     ByteReader in;
     std::vector<std::unique_ptr<scene::ISceneObject>> objects;
     std::vector<std::unique_ptr<geometry::Mesh>> meshes;

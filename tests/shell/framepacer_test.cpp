@@ -1,0 +1,62 @@
+#include "framepacer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+namespace orvant {
+namespace {
+
+using std::chrono::milliseconds;
+
+// A clock that moves only when the frame "works", sleeps, or is read while spinning.
+class FakeTime {
+public:
+    FramePacer pacer() {
+        return FramePacer(
+            milliseconds(15),
+            [this] {
+                now += spinTick;
+                return now;
+            },
+            [this](FramePacer::Clock::duration d) {
+                sleeps.push_back(d);
+                now += d;
+            });
+    }
+    void work(milliseconds d) { now += d; }
+
+    FramePacer::Clock::time_point now{};
+    FramePacer::Clock::duration spinTick = std::chrono::microseconds(10);
+    std::vector<FramePacer::Clock::duration> sleeps;
+};
+
+struct FrameWork {
+    int workMs;
+    bool sleeps;
+};
+
+class FramePacerTest : public ::testing::TestWithParam<FrameWork> {};
+
+TEST_P(FramePacerTest, FrameEndsNoEarlierThanFifteenMilliseconds) {
+    FakeTime time;
+    FramePacer pacer = time.pacer();
+    pacer.startFrame();
+    FramePacer::Clock::time_point start = time.now;
+    time.work(milliseconds(GetParam().workMs));
+    pacer.waitForMinimum();
+    FramePacer::Clock::duration frame = time.now - start;
+    EXPECT_GE(frame, milliseconds(15));
+    // Nothing is added to a frame that already took longer, and short ones end right at 15 ms.
+    EXPECT_LT(frame, std::max(milliseconds(15), milliseconds(GetParam().workMs)) +
+                         std::chrono::microseconds(100));
+    EXPECT_EQ(!time.sleeps.empty(), GetParam().sleeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Work, FramePacerTest,
+                         ::testing::Values(FrameWork{3, true}, FrameWork{14, false},
+                                           FrameWork{15, false}, FrameWork{40, false}));
+
+}  // namespace
+}  // namespace orvant

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "geometry/boundingbox.h"
+#include "render/framestats.h"
 #include "render/frustum.h"
 #include "render/render_fixtures.h"
 #include "scene/light.h"
@@ -221,3 +222,17 @@ TEST_F(GLRendererGLTest, CameraFrustumSortsBoxesOutsideCrossingInside) {
 }
 
 }  // namespace
+
+TEST_F(GLRendererGLTest, FrameStatsCountSubmissionsDrawCallsAndTriangles) {
+    int id = addMaterial(glowing("white", Vec4(1, 1, 1, 1)));
+    zelvanor::render::frameStats().reset();
+    renderer.submit(rect(-1.0f, 0.0f, id), 0);
+    renderer.submit(rect(0.0f, 1.0f, id), 0);
+    renderer.drawQueue();
+    renderer.drawQueue();
+    const zelvanor::render::FrameStats& stats = zelvanor::render::frameStats();
+    EXPECT_EQ(2u, stats.objectsSubmitted);
+    EXPECT_EQ(4u, stats.drawCalls);
+    // Each rectangle is two triangles.
+    EXPECT_EQ(8u, stats.triangles);
+}

@@ -10,6 +10,8 @@
 #include "engine/logger.h"
 #include "engine/project.h"
 #include "options.h"
+#include "scene/camera.h"
+#include "scene/iscene.h"
 
 namespace {
 
@@ -63,11 +65,27 @@ void GlCanvas::renderFrame() {
         engine->step();
         zelvanor::Project::instance().renderPasses();
         engine->render();
+        if (tracing) logCamera();
         if (!waterFloorOn) waterFloorOn = checkWaterFloor(false);
     }
     pacer.waitForMinimum();
     checkScreenshot();
     if (context) SwapBuffers();
+}
+
+void GlCanvas::logCamera() {
+    if (!camera || tracedFrames++ % 100 != 0) return;
+    if (tracedFrames == 1) {
+        zelvanor::geometry::BoundingBox* box = engine->getScene()->getBoundingBox();
+        const zelvanor::math::Vec3& low = *box->getMin();
+        const zelvanor::math::Vec3& high = *box->getMax();
+        ZV_LOG(zelvanor::LOG_INFO, "Scene bounds: %g %g %g to %g %g %g", low.x, low.y, low.z,
+               high.x, high.y, high.z);
+    }
+    const zelvanor::math::Vec3& at = camera->getPosition();
+    const zelvanor::math::Vec3& to = camera->getDirection();
+    ZV_LOG(zelvanor::LOG_INFO, "Camera at frame %ld: %g %g %g looking %g %g %g", tracedFrames - 1,
+           at.x, at.y, at.z, to.x, to.y, to.z);
 }
 
 void GlCanvas::checkScreenshot() {

@@ -31,6 +31,8 @@ public:
     void setCamera(zelvanor::scene::Camera* value) { camera = value; }
     // After that many frames, save the view as a PNG file and close the frame.
     void takeScreenshotAfter(int frames, const std::string& fileName);
+    // Logs the scene's bounds once and the camera's placement every 100 frames, for long runs.
+    void traceCamera() { tracing = true; }
     void renderFrame();
 
     bool isReady() const { return ready; }
@@ -46,6 +48,7 @@ private:
     void onIdle(wxIdleEvent& event);
     void checkScreenshot();
     bool saveScreenshot();
+    void logCamera();
 
     // Input handling, in glcanvasinput.cpp.
     void onKeyDown(wxKeyEvent& event);
@@ -74,4 +77,6 @@ private:
     bool menuExpanded = false;
     int screenshotFrames = 0;
     std::string screenshotFile;
+    bool tracing = false;
+    long tracedFrames = 0;
 };

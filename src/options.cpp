@@ -21,6 +21,10 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
     bool framesGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
+        if (option == "--trace-camera") {
+            options.traceCamera = true;
+            continue;
+        }
         bool known = option == "--data" || option == "--log" || option == "--screenshot" ||
                      option == "--frames";
         if (!known) {
@@ -52,9 +56,10 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
 
 std::string usageText(const std::string& program) {
     return "usage: " + program +
-           " [--data DIR] [--log FILE] [--screenshot FILE.png [--frames N]]\n"
+           " [--data DIR] [--log FILE] [--trace-camera] [--screenshot FILE.png [--frames N]]\n"
            "  --data DIR          load the town from DIR instead of the edition's data folder\n"
            "  --log FILE          write every log line to FILE\n"
+           "  --trace-camera      log the camera's position every 100 frames\n"
            "  --screenshot FILE   after start-up draw N frames (default 5), save the view as PNG,"
            " exit\n";
 }

@@ -11,6 +11,7 @@ struct Options {
     std::string logFile;     // empty: no log output
     std::string screenshot;  // empty: run interactively
     int frames = 5;          // frames drawn before the screenshot is taken
+    bool traceCamera = false;  // log the main camera's placement every 100 frames
 };
 
 // Reads the arguments after the program name. On a mistake returns false with the reason in error.

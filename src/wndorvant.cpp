@@ -34,6 +34,7 @@ bool WndOrvant::OnInit() {
     if (!options.screenshot.empty()) {
         frame->getCanvas()->takeScreenshotAfter(options.frames, options.screenshot);
     }
+    if (options.traceCamera) frame->getCanvas()->traceCamera();
     frame->Show(true);
     return true;
 }

@@ -18,13 +18,15 @@ TEST(OptionsTest, EveryOptionTakesItsValue) {
     Options options;
     std::string error;
     ASSERT_TRUE(parseOptions(
-        {"--data", "/town", "--log", "run.log", "--screenshot", "view.png", "--frames", "12"},
+        {"--data", "/town", "--log", "run.log", "--trace-camera", "--screenshot", "view.png",
+         "--frames", "12"},
         options, error))
         << error;
     EXPECT_EQ(options.dataFolder, "/town");
     EXPECT_EQ(options.logFile, "run.log");
     EXPECT_EQ(options.screenshot, "view.png");
     EXPECT_EQ(options.frames, 12);
+    EXPECT_TRUE(options.traceCamera);
 }
 
 class BadOptionsTest : public ::testing::TestWithParam<std::vector<std::string>> {};
@@ -47,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OptionsTest, UsageNamesEveryOption) {
     std::string usage = usageText("orvant-xiv");
-    for (const char* option : {"--data", "--log", "--screenshot", "--frames"}) {
+    for (const char* option : {"--data", "--log", "--trace-camera", "--screenshot", "--frames"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -60,6 +60,7 @@ FrmMainFrame::FrmMainFrame(wxWindow* parent, const wxString& title, const orvant
     : wxFrame(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
               "frame"),
       options(options) {
+    bindCommands();
     wxInitAllImageHandlers();
     showSplash();
     engine = new zelvanor::Engine(orvant::kEdition.edition);

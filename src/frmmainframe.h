@@ -2,8 +2,10 @@
 
 #include <wx/frame.h>
 
+#include <memory>
 #include <string>
 
+#include "authoringdialogs.h"
 #include "options.h"
 
 class GlCanvas;
@@ -21,6 +23,22 @@ public:
     FrmMainFrame(wxWindow* parent, const wxString& title,
                  const orvant::Options& options = orvant::Options());
 
+    // The commands' only entry points: there is no menu, toolbar or accelerator for them.
+    static const wxWindowID idLoadDirectory;
+    static const wxWindowID idConvertDirectory;
+    static const wxWindowID idBuildOctree;
+    static const wxWindowID idCompileScene;
+    static const wxWindowID idSaveOctree;
+    static const wxWindowID idCreateWalker;
+    static const wxWindowID idQuit;
+    static const wxWindowID idAbout;
+    static const wxWindowID idWalkMode;
+    static const wxWindowID idFlyMode;
+    static const wxWindowID idPrepareAlgorithms;
+
+    // The toolkit's version, platform and character-set build this program runs with.
+    static wxString buildInfo();
+
     void loadDataFolder();
     void setupScene();
     void createWalker();
@@ -33,6 +51,8 @@ public:
     // working directory.
     std::string dataFolder() const;
 
+    void setDialogs(std::unique_ptr<AuthoringDialogs> value) { dialogs = std::move(value); }
+
 private:
     void showSplash();
     void showProgress(const std::string& file, std::size_t done, std::size_t total);
@@ -41,6 +61,20 @@ private:
     void prepareProject();
     void loadFile(const std::string& path);
 
+    // The authoring commands, in frmmainframecommands.cpp.
+    void bindCommands();
+    void onLoadDirectory(wxCommandEvent& event);
+    void onConvertDirectory(wxCommandEvent& event);
+    void onBuildOctree(wxCommandEvent& event);
+    void onCompileScene(wxCommandEvent& event);
+    void onSaveOctree(wxCommandEvent& event);
+    void onCreateWalker(wxCommandEvent& event);
+    void onQuit(wxCommandEvent& event);
+    void onAbout(wxCommandEvent& event);
+    void onSwitchMode(wxCommandEvent& event);
+    void onPrepareAlgorithms(wxCommandEvent& event);
+    void loadEntry(const wxString& folder, const wxString& entry);
+
     zelvanor::Engine* engine = nullptr;
     zelvanor::Project* project = nullptr;
     GlCanvas* canvas = nullptr;
@@ -48,4 +82,5 @@ private:
     orvant::Options options;
     wxSplashScreen* splash = nullptr;
     wxBitmap splashImage;
+    std::unique_ptr<AuthoringDialogs> dialogs = std::make_unique<WxAuthoringDialogs>();
 };

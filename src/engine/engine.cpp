@@ -6,11 +6,14 @@
 #include <climits>
 
 #include "animation/ianimation.h"
+#include "engine/project.h"
+#include "engine/renderpass.h"
 #include "loader/cboloader.h"
 #include "loader/colladaloader.h"
 #include "math/itransform.h"
 #include "mendral/filepath.h"
 #include "scene/camera.h"
+#include "scene/light.h"
 #include "scene/octreescene.h"
 #include "scene/viewport.h"
 #include "world/bulletworld.h"
@@ -108,10 +111,30 @@ void Engine::saveScene(std::string format, std::string path) {
 }
 
 void Engine::newScene() {
-    delete scene;
+    scene::IScene* old = scene;
     scene = createScene("Octree");
-    // The world must not keep building from the released scene.
-    if (world) world->setScene(scene);
+    // Cameras and lights belong to whoever made them and are held elsewhere (the canvas, the
+    // character, the render algorithm); they carry over so that lookups by name keep working.
+    if (old) {
+        for (scene::Camera* camera : *old->getCameras()) scene->addCamera(camera);
+        for (scene::Light* light : *old->getLights()) scene->addLight(light);
+    }
+    // Physics bodies reference the old scene's vertex arrays: rebuild over the new scene first.
+    if (world) {
+        world->setScene(scene);
+        world->build();
+    }
+    repointPasses(old);
+    delete old;
+}
+
+void Engine::repointPasses(scene::IScene* old) {
+    if (!old) return;
+    Project& project = Project::instance();
+    for (int i = 0; i < project.getNumPasses(); ++i) {
+        RenderPass* pass = project.getPass(i);
+        if (pass->getModel() == old) project.setPassScene(i, scene);
+    }
 }
 
 void Engine::step() {

@@ -45,6 +45,9 @@ public:
     void loadFile(std::string path);
     // Only the exact format "CBO" writes anything.
     void saveScene(std::string format, std::string path);
+    // Replaces the scene by an empty one. The cameras and lights move over, the physics world is
+    // rebuilt over the new scene (dropping its bodies, the character included) and every render
+    // pass that drew the old scene draws the new one, so nothing keeps a pointer into the old.
     void newScene();
 
     // Clock, then animations, then one physics step.
@@ -89,6 +92,7 @@ private:
     void advanceClock(double& elapsed);
     void advanceAnimations(double elapsed);
     void stepPhysics();
+    void repointPasses(scene::IScene* old);
 
     float width = 0.0f;
     float height = 0.0f;

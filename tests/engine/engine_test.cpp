@@ -14,6 +14,7 @@
 #include "math/simpletransform.h"
 #include "scene/camera.h"
 #include "scene/iscene.h"
+#include "scene/light.h"
 #include "scene/scene_fixtures.h"
 #include "scene/sceneobject.h"
 #include "scene/viewport.h"
@@ -295,6 +296,34 @@ TEST_F(EngineTest, NewSceneStartsEmptyAndTheWorldFollowsIt) {
     engine->newScene();
     ASSERT_NE(engine->getScene(), nullptr);
     EXPECT_EQ(engine->getScene()->getObject("cheia1"), nullptr);
+}
+
+// The cameras and the light are held by the canvas and the renderer, and the physics bodies
+// reference the scene's vertex arrays: none of them may be left on the released scene.
+TEST_F(EngineTest, NewSceneCarriesCamerasAndLightsAndDropsBodiesOverTheOldGeometry) {
+    engine->setWorld(Engine::createWorld("Bullet"));
+    auto* ground = new scene::SceneObject();
+    ground->setName("ground");
+    ground->setTransform(new math::SimpleTransform());
+    ground->setRenderable(
+        scenetest::makeMesh({Vec3(-50, 0, -50), Vec3(-50, 0, 50), Vec3(50, 0, 50),
+                             Vec3(-50, 0, -50), Vec3(50, 0, 50), Vec3(50, 0, -50)}));
+    engine->getScene()->add(ground);
+    scene::Camera main("MainCamera");
+    scene::Light sun;
+    sun.name = "Sun";
+    engine->getScene()->addCamera(&main);
+    engine->getScene()->addLight(&sun);
+    engine->getWorld()->build();
+
+    engine->newScene();
+
+    EXPECT_EQ(engine->getScene()->getCamera("MainCamera"), &main);
+    EXPECT_EQ(engine->getScene()->getLight("Sun"), &sun);
+    EXPECT_EQ(engine->getScene()->getObject("ground"), nullptr);
+    // With the old ground's body still there, these steps would read freed vertices.
+    engine->getWorld()->addCharacter(80.0f, &main, "MainCamera", Vec3(0.3f, 1.1f, 0.5f));
+    for (int i = 0; i < 10; ++i) engine->getWorld()->update();
 }
 
 }  // namespace

@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/platinfo.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/logger.h"
+#include "engine/project.h"
+#include "engine/renderpass.h"
+#include "frmmainframe.h"
+#include "glcanvas.h"
+#include "loader/cboloader.h"
+#include "math/itransform.h"
+#include "render/irenderable.h"
+#include "render/vertexdata.h"
+#include "scene/camera.h"
+#include "scene/isceneobject.h"
+#include "scene/light.h"
+#include "scene/octreescene.h"
+#include "shellasserts.h"
+#include "world/iworld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zelvanor::render::ATTRIBUTE_NORMAL;
+using zelvanor::render::ATTRIBUTE_POSITION;
+using zelvanor::render::ATTRIBUTE_TEXCOORD0;
+
+// A 40 x 40 ground at height 0 with normals and texture coordinates: two triangles.
+const char* const kGroundDocument = R"(<?xml version="1.0" encoding="utf-8"?>
+<COLLADA xmlns="http://www.collada.org/2005/11/COLLADASchema" version="1.4.1">
+<asset><up_axis>Y_UP</up_axis></asset>
+<library_effects><effect id="grass-fx"><profile_COMMON><technique sid="common"><lambert>
+<diffuse><color>0.2 0.7 0.2 1</color></diffuse></lambert></technique></profile_COMMON></effect>
+</library_effects>
+<library_materials><material id="grass" name="grass"><instance_effect url="#grass-fx"/>
+</material></library_materials>
+<library_geometries><geometry id="ground" name="ground"><mesh>
+<source id="ground-pos"><float_array id="ground-pos-array" count="12">-20 0 -20 20 0 -20 -20 0 20 20 0 20
+</float_array><technique_common><accessor source="#ground-pos-array" count="4" stride="3">
+<param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
+</accessor></technique_common></source>
+<source id="ground-nrm"><float_array id="ground-nrm-array" count="3">0 1 0</float_array>
+<technique_common><accessor source="#ground-nrm-array" count="1" stride="3">
+<param name="X" type="float"/><param name="Y" type="float"/><param name="Z" type="float"/>
+</accessor></technique_common></source>
+<source id="ground-uv"><float_array id="ground-uv-array" count="8">0 0 4 0 0 4 4 4</float_array>
+<technique_common><accessor source="#ground-uv-array" count="4" stride="2">
+<param name="S" type="float"/><param name="T" type="float"/></accessor></technique_common></source>
+<vertices id="ground-vtx"><input semantic="POSITION" source="#ground-pos"/></vertices>
+<triangles material="ground-surface" count="2">
+<input semantic="VERTEX" source="#ground-vtx" offset="0"/>
+<input semantic="NORMAL" source="#ground-nrm" offset="1"/>
+<input semantic="TEXCOORD" source="#ground-uv" offset="2" set="0"/>
+<p>0 0 0 2 0 2 3 0 3 0 0 0 3 0 3 1 0 1</p></triangles>
+</mesh></geometry></library_geometries>
+<library_visual_scenes><visual_scene id="town"><node id="ground" name="ground">
+<instance_geometry url="#ground"><bind_material><technique_common>
+<instance_material symbol="ground-surface" target="#grass"/></technique_common></bind_material>
+</instance_geometry></node></visual_scene></library_visual_scenes>
+<scene><instance_visual_scene url="#town"/></scene>
+</COLLADA>
+)";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Answers the frame's questions with prepared folders and paths and keeps its notices.
+class ScriptedDialogs : public AuthoringDialogs {
+public:
+    explicit ScriptedDialogs(std::vector<wxString> answers) : answers(std::move(answers)) {}
+
+    bool chooseFolder(wxWindow*, wxString& folder) override { return answer(folder); }
+    bool chooseSaveFile(wxWindow*, wxString& path) override { return answer(path); }
+    void showMessage(wxWindow*, const wxString& text, const wxString& caption) override {
+        messages.push_back(caption + ": " + text);
+    }
+
+    std::vector<wxString> answers;
+    std::vector<wxString> messages;
+
+private:
+    // An empty answer is a cancelled dialog, as is running out of answers.
+    bool answer(wxString& value) {
+        if (answers.empty()) return false;
+        value = answers.front();
+        answers.erase(answers.begin());
+        return !value.empty();
+    }
+};
+
+// A started frame on a data folder holding the ground, with its dialogs scripted.
+class FrameCommandsGLTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root = fs::path(::testing::TempDir()) /
+               ("orvant_commands_" + name + "_" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "data");
+        std::ofstream(root / "data" / "ground.dae") << kGroundDocument;
+        orvant::Options options;
+        options.dataFolder = (root / "data").string();
+        frame = new FrmMainFrame(nullptr, "commands", options);
+        engine = frame->getEngine();
+    }
+
+    void TearDown() override {
+        zelvanor::Logger::instance().clearOutputs();
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+        fs::remove_all(root);
+    }
+
+    ScriptedDialogs& script(std::vector<wxString> answers) {
+        auto dialogs = std::make_unique<ScriptedDialogs>(std::move(answers));
+        ScriptedDialogs& kept = *dialogs;
+        frame->setDialogs(std::move(dialogs));
+        return kept;
+    }
+
+    void command(wxWindowID id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+    }
+
+    void key(int code) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetEventObject(frame->getCanvas());
+        frame->getCanvas()->ProcessWindowEvent(event);
+    }
+
+    std::string logPath() { return (root / "log.txt").string(); }
+
+    zelvanor::scene::Camera* mainCamera() { return engine->getScene()->getCamera("MainCamera"); }
+
+    fs::path root;
+    FrmMainFrame* frame = nullptr;
+    zelvanor::Engine* engine = nullptr;
+};
+
+TEST_F(FrameCommandsGLTest, IdentifiersComeFromTheCounterInOrderWithWalkAndFlyAdjacent) {
+    const wxWindowID ids[] = {FrmMainFrame::idLoadDirectory,
+                              FrmMainFrame::idConvertDirectory,
+                              FrmMainFrame::idBuildOctree,
+                              FrmMainFrame::idCompileScene,
+                              FrmMainFrame::idSaveOctree,
+                              FrmMainFrame::idCreateWalker,
+                              FrmMainFrame::idQuit,
+                              FrmMainFrame::idAbout,
+                              FrmMainFrame::idWalkMode,
+                              FrmMainFrame::idFlyMode,
+                              FrmMainFrame::idPrepareAlgorithms};
+    for (std::size_t i = 1; i < std::size(ids); ++i) EXPECT_EQ(ids[i - 1] + 1, ids[i]) << i;
+    EXPECT_EQ(frame->GetMenuBar(), nullptr);
+}
+
+TEST_F(FrameCommandsGLTest, ConvertWritesOneSceneFilePerEntryThenSaysDone) {
+    fs::create_directories(root / "in");
+    fs::create_directories(root / "out");
+    std::ofstream(root / "in" / "a.dae") << kGroundDocument;
+    std::ofstream(root / "in" / "b.txt") << "not a scene";
+    ScriptedDialogs& dialogs = script({(root / "in").string(), (root / "out").string()});
+
+    command(FrmMainFrame::idConvertDirectory);
+
+    ASSERT_EQ(dialogs.messages, std::vector<wxString>{"Orvant: Process done..."});
+    zelvanor::scene::OctreeScene a, b;
+    ASSERT_TRUE(zelvanor::CboLoader::load(&a, (root / "out" / "a.cbo").string()));
+    ASSERT_TRUE(zelvanor::CboLoader::load(&b, (root / "out" / "b.cbo").string()));
+    ASSERT_NE(a.getObject("ground"), nullptr);
+    EXPECT_EQ(a.getAllObjects()->size(), 1u);
+    EXPECT_TRUE(b.getAllObjects()->empty());
+    // Each entry started from an empty scene, and so does the viewer afterwards.
+    EXPECT_TRUE(engine->getScene()->getAllObjects()->empty());
+    EXPECT_FALSE(fs::exists(root / "in" / "a.cbo"));
+}
+
+TEST_F(FrameCommandsGLTest, CancellingEitherFolderConvertsNothing) {
+    for (std::vector<wxString> answers :
+         {std::vector<wxString>{""}, std::vector<wxString>{(root / "data").string(), ""}}) {
+        fs::create_directories(root / "out");
+        ScriptedDialogs& dialogs = script(answers);
+        command(FrmMainFrame::idConvertDirectory);
+        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_TRUE(fs::is_empty(root / "out"));
+        EXPECT_NE(engine->getScene()->getObject("ground"), nullptr);
+    }
+}
+
+// After a new scene, everything that held the old one must reach the new one instead.
+TEST_F(FrameCommandsGLTest, AfterANewSceneCanvasPassAndWorldUseTheNewScene) {
+    zelvanor::scene::Camera* camera = mainCamera();
+    zelvanor::scene::IScene* before = engine->getScene();
+    engine->newScene();
+    zelvanor::scene::IScene* scene = engine->getScene();
+    ASSERT_NE(scene, before);
+    EXPECT_EQ(scene->getCamera("MainCamera"), camera);
+    EXPECT_NE(scene->getCamera("SunCamera"), nullptr);
+    EXPECT_NE(scene->getCamera("QuadCamera"), nullptr);
+    EXPECT_NE(scene->getLight("Sun"), nullptr);
+    EXPECT_EQ(zelvanor::Project::instance().getPass(0)->getModel(), scene);
+
+    command(FrmMainFrame::idCreateWalker);
+    for (int i = 0; i < 5; ++i) {
+        engine->step();
+        engine->getWorld()->update();
+        frame->getCanvas()->renderFrame();
+    }
+    key(WXK_UP);
+    engine->getWorld()->update();
+}
+
+TEST_F(FrameCommandsGLTest, FlyMovesTheCameraWithTheArrowsAndWalkGivesThemBack) {
+    zelvanor::scene::Camera* camera = mainCamera();
+    command(FrmMainFrame::idFlyMode);
+    EXPECT_FALSE(camera->walking);
+    EXPECT_FALSE(engine->isPhysicsOn());
+    zelvanor::math::Vec3 start = camera->getPosition();
+    zelvanor::math::Vec3 direction = camera->getDirection();
+    key(WXK_UP);
+    zelvanor::math::Vec3 moved = camera->getPosition();
+    EXPECT_NEAR(moved.x, start.x + direction.x * 0.05f, 1e-5f);
+    EXPECT_NEAR(moved.y, start.y + direction.y * 0.05f, 1e-5f);
+    EXPECT_NEAR(moved.z, start.z + direction.z * 0.05f, 1e-5f);
+
+    float* body = camera->getTransform()->getMatrix()->data();
+    float height = body[13];
+    key(WXK_SPACE);
+    engine->step();
+    EXPECT_EQ(body[13], height);
+
+    command(FrmMainFrame::idWalkMode);
+    EXPECT_TRUE(camera->walking);
+    EXPECT_TRUE(engine->isPhysicsOn());
+    zelvanor::math::Vec3 walkStart = camera->getPosition();
+    key(WXK_UP);
+    EXPECT_EQ(camera->getPosition().z, walkStart.z);
+    // Space jumps again: the character rises against gravity.
+    height = body[13];
+    key(WXK_SPACE);
+    for (int i = 0; i < 3; ++i) engine->getWorld()->update();
+    EXPECT_GT(body[13], height);
+}
+
+TEST_F(FrameCommandsGLTest, ASecondBuildIsRefusedWithTheCriticalLine) {
+    zelvanor::Logger::instance().addOutput(zelvanor::LOG_ALL, logPath());
+    command(FrmMainFrame::idBuildOctree);
+    EXPECT_EQ(readFile(logPath()).find("already been invoke"), std::string::npos);
+    command(FrmMainFrame::idBuildOctree);
+    zelvanor::Logger::instance().clearOutputs();
+    std::string log = readFile(logPath());
+    EXPECT_NE(log.find("CRITICAL"), std::string::npos) << log;
+    EXPECT_NE(log.find("The compile/build command has already been invoke"), std::string::npos)
+        << log;
+}
+
+TEST_F(FrameCommandsGLTest, SavingTheCompiledSceneWritesItWhole) {
+    std::string path = (root / "town").string();
+    script({path});
+    command(FrmMainFrame::idSaveOctree);
+    ASSERT_TRUE(fs::exists(path)) << "no extension is added";
+    zelvanor::scene::OctreeScene read;
+    ASSERT_TRUE(zelvanor::CboLoader::load(&read, path));
+    ASSERT_NE(read.getObject("ground"), nullptr);
+    zelvanor::render::IRenderable* mesh = read.getObject("ground")->getRenderable();
+    ASSERT_NE(mesh, nullptr);
+    zelvanor::render::VertexData* vertices = mesh->getVertexData();
+    EXPECT_EQ(vertices->getAttribute(ATTRIBUTE_POSITION).size(), 4u);
+    EXPECT_EQ(vertices->getAttribute(ATTRIBUTE_NORMAL).size(), 4u);
+    EXPECT_EQ(vertices->getAttribute(ATTRIBUTE_TEXCOORD0).size(), 4u);
+}
+
+TEST_F(FrameCommandsGLTest, CancelledSaveWritesNothing) {
+    script({""});
+    command(FrmMainFrame::idSaveOctree);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+}
+
+TEST_F(FrameCommandsGLTest, LoadDirectoryAddsTheFilesAndRefreshesPassZero) {
+    fs::create_directories(root / "more");
+    std::ofstream(root / "more" / "town.dae") << kGroundDocument;
+    std::ofstream(root / "more" / "notes.txt") << "ignored";
+    zelvanor::Logger::instance().addOutput(zelvanor::LOG_ALL, logPath());
+    script({(root / "more").string()});
+    command(FrmMainFrame::idLoadDirectory);
+    zelvanor::Logger::instance().clearOutputs();
+    std::string log = readFile(logPath());
+    EXPECT_NE(log.find("Loading: " + (root / "more" / "town.dae").string()), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Loading: " + (root / "more" / "notes.txt").string()), std::string::npos);
+    EXPECT_EQ(zelvanor::Project::instance().getPass(0)->getModel(), engine->getScene());
+    EXPECT_TRUE(frame->isSceneReady());
+}
+
+TEST_F(FrameCommandsGLTest, AboutNamesTheToolkitInUse) {
+    ScriptedDialogs& dialogs = script({});
+    command(FrmMainFrame::idAbout);
+    wxString expected = wxString("Welcome to Orvant: ") + wxVERSION_STRING + "-" +
+                        wxPlatformInfo::Get().GetOperatingSystemIdName() + "-Unicode build";
+    EXPECT_EQ(dialogs.messages, std::vector<wxString>{expected});
+    EXPECT_TRUE(expected.Contains(
+        wxString::Format("%d.%d.%d", wxMAJOR_VERSION, wxMINOR_VERSION, wxRELEASE_NUMBER)));
+}
+
+TEST_F(FrameCommandsGLTest, QuitClosesTheFrame) {
+    bool closed = false;
+    frame->Bind(wxEVT_CLOSE_WINDOW, [&closed](wxCloseEvent& event) {
+        closed = !event.CanVeto();
+        event.Skip();
+    });
+    command(FrmMainFrame::idQuit);
+    EXPECT_TRUE(closed);
+}
+
+class TestApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    wxApp::SetInstance(new TestApp());
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) return 2;
+    orvant::installAssertHandler();
+    return RUN_ALL_TESTS();
+}

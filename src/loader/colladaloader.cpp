@@ -8,6 +8,7 @@
 
 #include "engine/exception.h"
 #include "engine/logger.h"
+#include "geometry/mesh.h"
 #include "intEffect.h"
 #include "intLibrary.h"
 #include "intMatrix.h"
@@ -15,6 +16,7 @@
 #include "intRegistration.h"
 #include "loader/colladadocument.h"
 #include "materials/material.h"
+#include "materials/materialgroup.h"
 #include "math/simpletransform.h"
 #include "scene/iscene.h"
 #include "scene/sceneobject.h"
@@ -140,11 +142,11 @@ int SceneFactory::loadDocument(scene::IScene* scene, const std::string& uri) {
     }
     document = &loaded;
     library = &integration;
-    scaledGroups.clear();
+    variants.clear();
     const int count = loadNodes(childrenNamed(*visualScene, "node"), scene, nullptr);
     document = nullptr;
     library = nullptr;
-    scaledGroups.clear();
+    variants.clear();
     return count;
 }
 
@@ -187,10 +189,8 @@ int SceneFactory::loadInstances(daeElement& node, scene::IScene* scene,
         if (mesh == nullptr) continue;
         auto* sceneObject = new scene::SceneObject();
         sceneObject->setName(node.getAttribute("name"));
-        for (materials::IMaterialGroup* group : mesh->getMaterialGroups(-1)) {
-            bindMaterial(*group, *mesh, *instance, scene);
-        }
-        sceneObject->setRenderable(object->releaseMesh());
+        object->releaseMesh();
+        sceneObject->setRenderable(placedMesh(*mesh, *instance, scene));
         // Each object owns its transform, so every object of the node gets its own copy.
         auto* own = new math::SimpleTransform();
         own->getMatrix()->copy(*transform.getMatrix());
@@ -213,9 +213,71 @@ std::string SceneFactory::materialUri(daeElement& instance, const std::string& s
     return uri;
 }
 
-void SceneFactory::bindMaterial(materials::IMaterialGroup& group, geometry::Mesh& mesh,
-                                daeElement& instance, scene::IScene* scene) {
-    const std::string symbol = group.getMaterialName();
+namespace {
+
+// A mesh with the converted mesh's vertices and groups as they are, none merged.
+geometry::Mesh* copyOf(geometry::Mesh& mesh) {
+    auto* copy = new geometry::Mesh();
+    copy->setName(mesh.getName());
+    copy->getVertexData()->append(*mesh.getVertexData());
+    for (materials::IMaterialGroup* group : mesh.getMaterialGroups(-1)) {
+        auto own = std::make_unique<materials::MaterialGroup>();
+        own->setMaterialName(group->getMaterialName());
+        own->setMaterialId(group->getMaterialId());
+        own->setIndices(group->getIndexData()->getIndexList());
+        copy->appendMaterialGroup(std::move(own));
+    }
+    return copy;
+}
+
+}  // namespace
+
+geometry::Mesh* SceneFactory::placedMesh(geometry::Mesh& converted, daeElement& instance,
+                                         scene::IScene* scene) {
+    std::vector<Binding> bindings;
+    std::vector<int> ids;
+    for (materials::IMaterialGroup* group : converted.getMaterialGroups(-1)) {
+        bindings.push_back(bindingFor(group->getMaterialName(), instance, scene));
+        ids.push_back(bindings.back().materialId);
+    }
+    // Materials live on the groups, so placements binding a symbol differently cannot share
+    // one mesh.
+    Variants& made = variants[&converted];
+    for (const auto& variant : made.meshes) {
+        if (variant.first == ids) return variant.second;
+    }
+    geometry::Mesh* mesh = &converted;
+    if (made.meshes.empty()) {
+        made.texcoords = converted.getVertexData()->getAttribute(render::ATTRIBUTE_TEXCOORD0);
+    } else {
+        mesh = copyOf(converted);
+        mesh->getVertexData()->setAttribute(render::ATTRIBUTE_TEXCOORD0, made.texcoords);
+    }
+    applyBindings(*mesh, bindings);
+    made.meshes.emplace_back(ids, mesh);
+    return mesh;
+}
+
+void SceneFactory::applyBindings(geometry::Mesh& mesh, const std::vector<Binding>& bindings) {
+    const std::vector<materials::IMaterialGroup*>& groups = mesh.getMaterialGroups(-1);
+    for (std::size_t i = 0; i < groups.size() && i < bindings.size(); ++i) {
+        const Binding& binding = bindings[i];
+        groups[i]->setMaterialId(binding.materialId);
+        groups[i]->setParent(&mesh);
+        if (!binding.scaled) continue;
+        std::cout << "Maya Texture Profile (Outside): Repeat (U,V): (" << binding.repeatU << ","
+                  << binding.repeatV << ") "
+                  << "Coverage (U,V): (" << binding.coverageU << "," << binding.coverageV << ") "
+                  << std::endl;
+        ZV_LOG(LOG_INFO, "Maya Profile Repeat(%.2f,%.2f), Coverage(%.2f,%.2f)", binding.repeatU,
+               binding.repeatV, binding.coverageU, binding.coverageV);
+        groups[i]->scaleTextureCoordinates(binding.repeatU, binding.repeatV, binding.coverageU,
+                                           binding.coverageV);
+    }
+}
+
+SceneFactory::Binding SceneFactory::bindingFor(const std::string& symbol, daeElement& instance,
+                                               scene::IScene* scene) {
     const std::string uri = materialUri(instance, symbol);
     std::cout << "pMaterialNodeURI: " << uri << std::endl;
     daeElement* materialElement = document->resolve(instance, uri);
@@ -236,18 +298,14 @@ void SceneFactory::bindMaterial(materials::IMaterialGroup& group, geometry::Mesh
                symbol.c_str(), uri.c_str());
     }
     applyMaterialTable(material);
-    group.setMaterialId(scene->addMaterial(material));
-    group.setParent(&mesh);
-
-    if (!record.mayaProfile || !scaledGroups.insert(&group).second) return;
-    std::cout << "Maya Texture Profile (Outside): Repeat (U,V): (" << record.repeatU << ","
-              << record.repeatV << ") "
-              << "Coverage (U,V): (" << record.coverageU << "," << record.coverageV << ") "
-              << std::endl;
-    ZV_LOG(LOG_INFO, "Maya Profile Repeat(%.2f,%.2f), Coverage(%.2f,%.2f)", record.repeatU,
-           record.repeatV, record.coverageU, record.coverageV);
-    group.scaleTextureCoordinates(record.repeatU, record.repeatV, record.coverageU,
-                                  record.coverageV);
+    Binding binding;
+    binding.materialId = scene->addMaterial(material);
+    binding.scaled = record.mayaProfile;
+    binding.repeatU = record.repeatU;
+    binding.repeatV = record.repeatV;
+    binding.coverageU = record.coverageU;
+    binding.coverageV = record.coverageV;
+    return binding;
 }
 
 }  // namespace zelvanor

@@ -1,8 +1,11 @@
 #pragma once
 
-#include <set>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "math/vec3.h"
 
 class daeElement;
 
@@ -29,6 +32,14 @@ class IScene;
 // geometry instance, placed by the node matrices, with its materials bound by symbol.
 class SceneFactory {
 public:
+    // The scene material one group of a placement is drawn with, and how its texture
+    // coordinates are scaled.
+    struct Binding {
+        int materialId = -1;
+        bool scaled = false;
+        float repeatU = 1.0f, repeatV = 1.0f, coverageU = 1.0f, coverageV = 1.0f;
+    };
+
     // Throws SceneFactoryError when the document cannot be loaded or yields no object.
     void load(scene::IScene* scene, const std::string& uri);
     // Adds the objects of nodes and of all their descendants; returns how many were added.
@@ -43,14 +54,23 @@ private:
     int loadDocument(scene::IScene* scene, const std::string& uri);
     math::ITransform* nodeTransform(daeElement& node, math::ITransform* parentTransform);
     int loadInstances(daeElement& node, scene::IScene* scene, math::ITransform& transform);
-    void bindMaterial(materials::IMaterialGroup& group, geometry::Mesh& mesh, daeElement& instance,
-                      scene::IScene* scene);
+    // The mesh one placement draws: the converted mesh for its first binding, the same mesh
+    // again for a binding met before, a copy for each other binding.
+    geometry::Mesh* placedMesh(geometry::Mesh& converted, daeElement& instance,
+                               scene::IScene* scene);
+    Binding bindingFor(const std::string& symbol, daeElement& instance, scene::IScene* scene);
+    static void applyBindings(geometry::Mesh& mesh, const std::vector<Binding>& bindings);
     std::string materialUri(daeElement& instance, const std::string& symbol) const;
 
     ColladaDocument* document = nullptr;
     intLibrary* library = nullptr;
-    // Groups whose texture coordinates were scaled already: a mesh placed twice is scaled once.
-    std::set<materials::IMaterialGroup*> scaledGroups;
+    // The meshes made so far out of each converted mesh, one per distinct binding.
+    struct Variants {
+        std::vector<std::pair<std::vector<int>, geometry::Mesh*>> meshes;
+        // Texture coordinates as converted, before any binding scaled them.
+        std::vector<math::Vec3> texcoords;
+    };
+    std::map<geometry::Mesh*, Variants> variants;
 };
 
 }  // namespace zelvanor

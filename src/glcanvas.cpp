@@ -69,7 +69,8 @@ void GlCanvas::renderFrame() {
         if (!waterFloorOn) waterFloorOn = checkWaterFloor(false);
     }
     pacer.waitForMinimum();
-    checkScreenshot();
+    if (script && engine) script->afterFrame(this, engine, camera);
+    if (!script || script->isDone()) checkScreenshot();
     if (context) SwapBuffers();
 }
 

@@ -9,6 +9,7 @@
 
 #include "controls.h"
 #include "framepacer.h"
+#include "viewerscript.h"
 
 namespace zelvanor {
 class Engine;
@@ -33,6 +34,8 @@ public:
     void takeScreenshotAfter(int frames, const std::string& fileName);
     // Logs the scene's bounds once and the camera's placement every 100 frames, for long runs.
     void traceCamera() { tracing = true; }
+    // Steps taken on the viewer's own after each frame; a screenshot waits until they are done.
+    void runScript(std::unique_ptr<orvant::ViewerScript> value) { script = std::move(value); }
     void renderFrame();
 
     bool isReady() const { return ready; }
@@ -77,6 +80,7 @@ private:
     bool menuExpanded = false;
     int screenshotFrames = 0;
     std::string screenshotFile;
+    std::unique_ptr<orvant::ViewerScript> script;
     bool tracing = false;
     long tracedFrames = 0;
 };

@@ -25,8 +25,12 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
             options.traceCamera = true;
             continue;
         }
+        if (option == "--under-water" || option == "--stereo") {
+            (option == "--stereo" ? options.stereo : options.underWater) = true;
+            continue;
+        }
         bool known = option == "--data" || option == "--log" || option == "--screenshot" ||
-                     option == "--frames";
+                     option == "--frames" || option == "--tour-check" || option == "--viewpoint";
         if (!known) {
             error = "unknown option: " + option;
             return false;
@@ -39,6 +43,11 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
         if (option == "--data") options.dataFolder = value;
         if (option == "--log") options.logFile = value;
         if (option == "--screenshot") options.screenshot = value;
+        if (option == "--tour-check") options.tourCheck = value;
+        if (option == "--viewpoint" && !positiveInteger(value, options.viewpoint)) {
+            error = "--viewpoint needs a whole number above 0: " + value;
+            return false;
+        }
         if (option == "--frames") {
             if (!positiveInteger(value, options.frames)) {
                 error = "--frames needs a whole number above 0: " + value;

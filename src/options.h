@@ -7,11 +7,16 @@ namespace orvant {
 
 // What the command line asks for beyond the default start.
 struct Options {
-    std::string dataFolder;  // empty: the edition's folder beside the working directory
-    std::string logFile;     // empty: no log output
-    std::string screenshot;  // empty: run interactively
-    int frames = 5;          // frames drawn before the screenshot is taken
+    std::string dataFolder;    // empty: the edition's folder beside the working directory
+    std::string logFile;       // empty: no log output
+    std::string screenshot;    // empty: run interactively
+    int frames = 5;            // frames drawn before the screenshot is taken
     bool traceCamera = false;  // log the main camera's placement every 100 frames
+    // Not in the usage text: for checks and screenshots.
+    std::string tourCheck;  // visit every map spot, write where the eye settled to this file, exit
+    int viewpoint = 0;      // from 1: start at that entry of the edition's map spots
+    bool underWater = false;  // start below the water of a flooded street
+    bool stereo = false;      // start in stereo
 };
 
 // Reads the arguments after the program name. On a mistake returns false with the reason in error.

@@ -35,6 +35,7 @@ bool WndOrvant::OnInit() {
         frame->getCanvas()->takeScreenshotAfter(options.frames, options.screenshot);
     }
     if (options.traceCamera) frame->getCanvas()->traceCamera();
+    frame->getCanvas()->runScript(orvant::ViewerScript::forOptions(options));
     frame->Show(true);
     return true;
 }

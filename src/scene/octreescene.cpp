@@ -41,6 +41,13 @@ bool OctreeScene::build() {
         ZV_LOG(LOG_CRITICAL, "%s", kAlreadyInvoked);
         return false;
     }
+    // A compiled scene has handed its normals and texture coordinates to the graphics card, and the
+    // physics bodies refer to its objects' geometry: building now would lose the one and free the
+    // other under the world.
+    if (compiled) {
+        ZV_LOG(LOG_ERROR, "%s", "Cannot build the octree of a compiled scene");
+        return false;
+    }
     built = true;
     octree = new Octree();
     octree->build(objects);

@@ -151,7 +151,9 @@ TEST(OctreeTest, CoincidentTrianglesStopSplittingAtTheDepthLimit) {
             if (node->getChild(k)) next = node->getChild(k);
         }
         node = next;
-        if (node) EXPECT_LE(node->getDepth(), OctreeNode::kMaxDepth);
+        if (node) {
+            EXPECT_LE(node->getDepth(), OctreeNode::kMaxDepth);
+        }
     }
     EXPECT_EQ(25003, total);
 }

@@ -136,6 +136,18 @@ TEST(OctreeSceneTest, SecondCompileIsRefused) {
     EXPECT_NE(std::string::npos, log.text().find("already been invoke"));
 }
 
+TEST(OctreeSceneTest, BuildAfterCompileIsRefusedAndKeepsTheObjects) {
+    scenetest::LogCapture log;
+    OctreeScene scene;
+    ASSERT_TRUE(scene.compile());
+    scene.add(objectAt(trianglesAt(Vec3(1, 1, 1), 2), "wall"));
+    EXPECT_FALSE(scene.build());
+    EXPECT_EQ("wall", scene.getObject("wall")->getName());
+    EXPECT_EQ(nullptr, scene.getOctree());
+    EXPECT_NE(std::string::npos, log.text().find("[ERROR]"));
+    EXPECT_NE(std::string::npos, log.text().find("Cannot build the octree of a compiled scene"));
+}
+
 TEST(OctreeSceneTest, CamerasLightsAndTheDrawHook) {
     OctreeScene scene;
     zelvanor::scene::Camera main("MainCamera"), sun("SunCamera");

@@ -3,7 +3,9 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace orvant::test {
 namespace {
@@ -17,7 +19,12 @@ struct SharedContext {
 
 SharedContext openContext() {
     SharedContext shared;
-    shared.display = XOpenDisplay(nullptr);
+    // Under a loaded Xvfb a connection is now and then refused; a few retries tell that apart
+    // from having no display at all.
+    for (int attempt = 0; attempt < 10 && !shared.display; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        shared.display = XOpenDisplay(nullptr);
+    }
     if (!shared.display) {
         shared.error = "no X display (run the tests under xvfb-run -a)";
         return shared;

@@ -258,8 +258,13 @@ TEST_F(FrameCommandsGLTest, FlyMovesTheCameraWithTheArrowsAndWalkGivesThemBack) 
     EXPECT_GT(body[13], height);
 }
 
-TEST_F(FrameCommandsGLTest, ASecondBuildIsRefusedWithTheCriticalLine) {
+// Start-up compiles the scene, so a build there is refused; a new scene builds once.
+TEST_F(FrameCommandsGLTest, BuildIsRefusedOnTheCompiledSceneAndTheSecondTimeWithTheCriticalLine) {
     zelvanor::Logger::instance().addOutput(zelvanor::LOG_ALL, logPath());
+    command(FrmMainFrame::idBuildOctree);
+    EXPECT_NE(readFile(logPath()).find("Cannot build the octree of a compiled scene"),
+              std::string::npos);
+    engine->newScene();
     command(FrmMainFrame::idBuildOctree);
     EXPECT_EQ(readFile(logPath()).find("already been invoke"), std::string::npos);
     command(FrmMainFrame::idBuildOctree);

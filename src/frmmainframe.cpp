@@ -124,8 +124,11 @@ void FrmMainFrame::failStart() {
 
 void FrmMainFrame::prepareProject() {
     project = &zelvanor::Project::instance();
-    project->setNavigation(new zelvanor::CCamera(), new zelvanor::CProjection(),
-                           new zelvanor::CSize());
+    // The project keeps these pointers for the life of the program, as it lives itself.
+    static zelvanor::CCamera navigationCamera;
+    static zelvanor::CProjection projection;
+    static zelvanor::CSize windowSize;
+    project->setNavigation(&navigationCamera, &projection, &windowSize);
 }
 
 std::string FrmMainFrame::dataFolder() const {

@@ -149,6 +149,15 @@ std::string localPath(std::string name) {
     return name;
 }
 
+// Stored texture names are relative to the scene file's folder; taken as they are, they would
+// depend on the folder the viewer was started from and miss their images.
+std::string texturePath(const std::string& stored, const std::string& sceneFile) {
+    std::string name = localPath(stored);
+    std::size_t slash = sceneFile.find_last_of('/');
+    if (name.empty() || name[0] == '/' || slash == std::string::npos) return name;
+    return sceneFile.substr(0, slash + 1) + name;
+}
+
 class SceneReader {
 public:
     SceneReader(scene::IScene* scene, const std::string& path, FileBytes& bytes)
@@ -174,7 +183,7 @@ public:
         for (StagedMaterial& staged : materials) {
             for (int unit = 0; unit < cbo::kTextureUnits; ++unit) {
                 if (staged.textures[unit] != cbo::kNoTexture) {
-                    staged.material.setTextureFile(unit, localPath(staged.textures[unit]));
+                    staged.material.setTextureFile(unit, texturePath(staged.textures[unit], path));
                 }
             }
             scene->addMaterial(staged.material);

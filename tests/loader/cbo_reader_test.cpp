@@ -8,6 +8,7 @@
 #include "cbo_fixture.h"
 #include "geometry/mesh.h"
 #include "loader/cboloader.h"
+#include "materials/ctexture.h"
 #include "materials/material.h"
 #include "render/vertexdata.h"
 #include "scene/octreenode.h"
@@ -34,6 +35,7 @@ struct Tweaks {
     std::int32_t objectCount = 3;
     std::uint32_t lastIndex = 2;
     std::string materialName = "stone";
+    std::string texture0 = "<no texture>";
 };
 
 void box(Bytes& b) {
@@ -71,7 +73,8 @@ std::string fixture(const Tweaks& t = Tweaks()) {
     b.floats({0.9f, 0.8f, 0.7f, 1});     // diffuse
     b.floats({0, 0.1f, 0, 1});           // emission
     b.f32(12);                           // shininess
-    for (int u = 0; u < 8; ++u) b.str("<no texture>");
+    b.str(t.texture0);
+    for (int u = 1; u < 8; ++u) b.str("<no texture>");
     b.i32(1).i32(2).i32(3).i32(4);  // transparent, renderOrder, mode, materialId
     b.raw({1, 0xab, 0xcd, 0xef}).floats({0.1f, 0.2f, 0.3f, 0.4f}).i32(32774).i32(770).i32(771);
     b.raw({0, 0x11, 0x22, 0x33}).floats({0.3f, 0.48f, 0.57f, 1}).i32(2049);
@@ -154,6 +157,32 @@ TEST_F(CboReaderTest, ReadsAFileLaidOutByHand) {
     EXPECT_EQ(0.5f, s.fogStart);
     EXPECT_EQ(50.0f, s.fogEnd);
     EXPECT_EQ(scene.getObject("default"), node);
+}
+
+// The viewer starts in the town's root while the scene files lie one folder down: a stored
+// relative name must be found from the file, not from the starting folder.
+TEST_F(CboReaderTest, RelativeTextureNamesAreFoundFromTheFilesFolder) {
+    const std::string folder = ::testing::TempDir();
+    struct Case {
+        const char* stored;
+        std::string opened;
+    } cases[] = {
+        {"..\\texturas\\stone.jpg", folder + "../texturas/stone.jpg"},
+        {"../texturas/stone.jpg", folder + "../texturas/stone.jpg"},
+        {"stone.jpg", folder + "stone.jpg"},
+        {"/data/texturas/stone.jpg", "/data/texturas/stone.jpg"},
+    };
+    for (const Case& c : cases) {
+        Tweaks t;
+        t.texture0 = c.stored;
+        t.materialName = std::string("m") + c.stored;
+        OctreeScene scene;
+        ASSERT_TRUE(load(scene, fixture(t))) << c.stored;
+        const zelvanor::materials::CTexture* texture =
+            scene.getMaterial(0)->getTextures().getUnit(0);
+        ASSERT_NE(nullptr, texture) << c.stored;
+        EXPECT_EQ(c.opened, texture->getFileName()) << c.stored;
+    }
 }
 
 TEST_F(CboReaderTest, MaterialAlreadyInTheSceneKeepsItsSettings) {

@@ -167,10 +167,10 @@ TEST_F(CboReaderTest, RelativeTextureNamesAreFoundFromTheFilesFolder) {
         const char* stored;
         std::string opened;
     } cases[] = {
-        {"..\\texturas\\stone.jpg", folder + "../texturas/stone.jpg"},
-        {"../texturas/stone.jpg", folder + "../texturas/stone.jpg"},
-        {"stone.jpg", folder + "stone.jpg"},
-        {"/data/texturas/stone.jpg", "/data/texturas/stone.jpg"},
+        {"..\\texturas\\cbo-wall.jpg", folder + "../texturas/cbo-wall.jpg"},
+        {"../texturas/cbo-wall.jpg", folder + "../texturas/cbo-wall.jpg"},
+        {"cbo-wall.jpg", folder + "cbo-wall.jpg"},
+        {"/data/texturas/cbo-wall.jpg", "/data/texturas/cbo-wall.jpg"},
     };
     for (const Case& c : cases) {
         Tweaks t;

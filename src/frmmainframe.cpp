@@ -76,6 +76,19 @@ FrmMainFrame::FrmMainFrame(wxWindow* parent, const wxString& title, const orvant
     splash = nullptr;
 }
 
+FrmMainFrame::~FrmMainFrame() {
+    canvas->setEngine(nullptr);
+    canvas->setCamera(nullptr);
+    canvas->makeCurrent();
+    // The scene only lists the cameras and lights; the frame made them and frees them once the
+    // physics world that carries the main camera is gone with the engine.
+    std::vector<zelvanor::scene::Camera*> cameras = *engine->getScene()->getCameras();
+    std::vector<zelvanor::scene::Light*> lights = *engine->getScene()->getLights();
+    delete engine;
+    for (zelvanor::scene::Camera* camera : cameras) delete camera;
+    for (zelvanor::scene::Light* light : lights) delete light;
+}
+
 void FrmMainFrame::showSplash() {
     if (!wxFileExists(orvant::kEdition.splashImage)) return;
     splashImage.LoadFile(orvant::kEdition.splashImage, wxBITMAP_TYPE_JPEG);

@@ -22,6 +22,8 @@ class FrmMainFrame : public wxFrame {
 public:
     FrmMainFrame(wxWindow* parent, const wxString& title,
                  const orvant::Options& options = orvant::Options());
+    // The engine goes with the frame, while the canvas and its context are still there.
+    ~FrmMainFrame() override;
 
     // The commands' only entry points: there is no menu, toolbar or accelerator for them.
     static const wxWindowID idLoadDirectory;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/engine.h"
 #include "geometry/mesh.h"
 #include "materials/materialgroup.h"
 
@@ -45,6 +46,9 @@ std::unique_ptr<Mesh> makeImportedMesh() {
     mesh->addMaterialGroup(&group);
     return mesh;
 }
+
+// The engine sets the allocator this way at init; measure the merging as the program runs it.
+const bool kAllocatorSet = (zelvanor::keepLargeBlocksInHeap(), true);
 
 void reportTriangles(benchmark::State& state) {
     state.counters["triangles"] = benchmark::Counter(

@@ -32,15 +32,6 @@ constexpr int kMenuPanelLeft = 10;
 
 const char* const kCharacterBody = "MainCamera";
 
-// Loading and uploading a town allocates and frees blocks of many megabytes. By default each one is
-// a fresh mmap returned on free, so every block pays first-touch page faults again (about 11 us per
-// 4 KB page on our machines); kept in the heap, freed blocks are reused instead.
-void keepLargeBlocksInHeap() {
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, INT_MAX);
-    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
-}
-
 }  // namespace
 
 Engine::Engine(Edition edition) : edition(edition) {}
@@ -212,6 +203,15 @@ void Engine::selectViewpointAt(int x, int y, scene::Camera* camera) {
         if (camera) camera->getTransform()->setTranslation(entry.second);
         jumpPending = true;
     }
+}
+
+// Loading and uploading a town allocates and frees blocks of many megabytes. By default each one is
+// a fresh mmap returned on free, so every block pays first-touch page faults again (about 11 us per
+// 4 KB page on our machines); kept in the heap, freed blocks are reused instead.
+void keepLargeBlocksInHeap() {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
 }
 
 }  // namespace zelvanor

@@ -111,4 +111,7 @@ private:
     Edition edition;
 };
 
+// Allocator setting the engine applies at init; benchmarks of the loading paths apply it too.
+void keepLargeBlocksInHeap();
+
 }  // namespace zelvanor

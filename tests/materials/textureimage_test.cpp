@@ -14,9 +14,10 @@ std::string bigEndian(std::uint32_t value, int bytes) {
     return out;
 }
 
+// Bytes past the fourth are zero padding.
 std::string littleEndian(std::uint32_t value, int bytes) {
     std::string out;
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(i < 4 ? (value >> (8 * i)) & 0xFF : 0);
     return out;
 }
 

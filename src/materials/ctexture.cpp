@@ -29,8 +29,12 @@ void CTexture::load(const std::string& name) {
     else
         target = GL_TEXTURE_2D;
     format = convertImage();
-    createGlTexture();
-    upload(getPixels());
+    // A tool reading a scene has no current context: there is nothing to upload to, and GLU
+    // would parse the missing version string.
+    if (glGetString(GL_VERSION)) {
+        createGlTexture();
+        upload(getPixels());
+    }
     prepareImage();
     releaseImage();
 }

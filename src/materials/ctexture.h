@@ -31,8 +31,8 @@ public:
     virtual int convertImage() = 0;
 
     // Loads the file and uploads it: an image one texel high or wide becomes a 1D texture, a
-    // deeper one a 3D texture, any other a mipmapped 2D texture. On failure glName stays 0. The
-    // texture is left bound.
+    // deeper one a 3D texture, any other a mipmapped 2D texture. On failure, or with no current
+    // context, glName stays 0. The texture is left bound.
     void load(const std::string& fileName);
 
     void bind() const;

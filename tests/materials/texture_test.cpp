@@ -41,6 +41,19 @@ protected:
     TempDir dir;
 };
 
+TEST(TextureTest, ImageLoadedWithoutAContextKeepsItsSizeAndGetsNoName) {
+    ilInit();
+    TempDir dir;
+    std::string file = dir.file("wall.tga");
+    dir.write("wall.tga", tgaBytes(uniformPicture(4, 2, kBlue), true));
+    CTextureDevIL texture;
+    texture.load(file);
+    EXPECT_EQ(0u, texture.getGlName());
+    EXPECT_EQ(4, texture.getWidth());
+    EXPECT_EQ(2, texture.getHeight());
+    EXPECT_EQ(file, texture.getFileName());
+}
+
 TEST_F(TextureGLTest, TwoDimensionalImageUploadsWithMipmapsAndStaysBound) {
     std::string file = dir.file("wall.tga");
     dir.write("wall.tga", tgaBytes(uniformPicture(4, 2, kBlue), true));

@@ -21,23 +21,23 @@ using zelvanor::math::Vec3;
 using zelvanor::render::IndexList;
 using zelvanor::scene::OctreeScene;
 
-struct GroupSpec {
+struct GroupRecipe {
     std::string material;
     IndexList indices;
 };
 
 // A mesh whose groups are kept exactly as listed, neighbours with one material included.
-Mesh* meshWithGroups(OctreeScene& scene, const std::vector<GroupSpec>& groups) {
+Mesh* meshWithGroups(OctreeScene& scene, const std::vector<GroupRecipe>& groups) {
     auto* mesh = new Mesh();
     mesh->setName("facade");
     zelvanor::render::AttributeList positions;
     for (int v = 0; v < 9; ++v) positions.push_back(Vec3(static_cast<float>(v), 0, 0));
     mesh->getVertexData()->setAttribute(0, positions);
-    for (const GroupSpec& spec : groups) {
+    for (const GroupRecipe& recipe : groups) {
         auto group = std::make_unique<zelvanor::materials::MaterialGroup>();
-        group->setMaterialName(spec.material);
-        group->setMaterialId(scene.getMaterialIndex(spec.material));
-        group->setIndices(spec.indices);
+        group->setMaterialName(recipe.material);
+        group->setMaterialId(scene.getMaterialIndex(recipe.material));
+        group->setIndices(recipe.indices);
         mesh->appendMaterialGroup(std::move(group));
     }
     return mesh;
@@ -50,7 +50,7 @@ TEST(CboGroupsTest, GroupsSharingAMaterialComeBackSeparateAndInOrder) {
         material.setName(name);
         source.addMaterial(material);
     }
-    const std::vector<GroupSpec> groups = {
+    const std::vector<GroupRecipe> groups = {
         {"stone", {0, 1, 2}}, {"stone", {3, 4, 5}}, {"glass", {6, 7, 8}}, {"stone", {2, 1, 0}}};
     auto* object = new zelvanor::scene::SceneObject();
     object->setName("house");

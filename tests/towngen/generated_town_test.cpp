@@ -115,7 +115,7 @@ TEST_F(GeneratedTownTest, WritesTheLayoutTheViewerLooksFor) {
     for (TownEdition e : {TownEdition::XIV, TownEdition::XXI}) {
         for (const char* f : {kTerrainFile, kStructuresFile, kObjectsFile})
             files.push_back(editionFolder(e) + "/" + f);
-        for (const MaterialSpec& m : allMaterials(e)) {
+        for (const MaterialRecipe& m : allMaterials(e)) {
             files.push_back("texturas/" + m.texture);
             files.push_back("texturas/" + normalMapFileName(m.texture));
         }

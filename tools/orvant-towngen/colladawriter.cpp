@@ -61,20 +61,20 @@ void writeGeometry(std::ostream& out, const std::string& id, const std::string& 
 
 void writeMaterials(std::ostream& out, const std::set<std::string>& used, TownEdition edition,
                     const std::string& texturesUri) {
-    std::vector<MaterialSpec> specs;
-    for (const MaterialSpec& m : allMaterials(edition))
-        if (used.count(m.name)) specs.push_back(m);
+    std::vector<MaterialRecipe> recipes;
+    for (const MaterialRecipe& m : allMaterials(edition))
+        if (used.count(m.name)) recipes.push_back(m);
     out << "  <library_images>\n";
-    for (const MaterialSpec& m : specs)
+    for (const MaterialRecipe& m : recipes)
         out << "    <image id=\"" << m.name << "-image\" name=\"" << baseName(m.texture)
             << "\">\n      <init_from>" << texturesUri << m.texture
             << "</init_from>\n    </image>\n";
     out << "  </library_images>\n  <library_materials>\n";
-    for (const MaterialSpec& m : specs)
+    for (const MaterialRecipe& m : recipes)
         out << "    <material id=\"" << m.name << "\" name=\"" << m.name
             << "\">\n      <instance_effect url=\"#" << m.name << "-effect\"/>\n    </material>\n";
     out << "  </library_materials>\n  <library_effects>\n";
-    for (const MaterialSpec& m : specs) {
+    for (const MaterialRecipe& m : recipes) {
         out << "    <effect id=\"" << m.name << "-effect\">\n      <profile_COMMON>\n"
             << "        <newparam sid=\"" << m.name
             << "-surface\">\n          <surface type=\"2D\">"

@@ -5,11 +5,11 @@
 namespace towngen {
 namespace {
 
-const std::vector<MaterialSpec>& table(TownEdition edition) {
+const std::vector<MaterialRecipe>& table(TownEdition edition) {
     // The names carry the words the viewer recognises: "AguaOrvant" water, "Vidro" glass,
     // "Grade" alpha-tested grates, "Reboco" plaster, "Telha" roof tiles, "banco" benches,
     // "skydome" the unlit sky, "Ferro"/"Cinza"/"TerrenoVerde"/"TerrenoAreia" the matte kinds.
-    static const std::vector<MaterialSpec> old = {
+    static const std::vector<MaterialRecipe> old = {
         {"TerrenoVerde", "relva.jpg"},
         {"TerrenoAreia", "areia.jpg"},
         {"CalcadaPedra", "calcada.jpg"},
@@ -27,7 +27,7 @@ const std::vector<MaterialSpec>& table(TownEdition edition) {
         {"PonteCandeeirosFerro", "ferro.jpg"},
         {"MuroCinza", "betao.jpg"},
     };
-    static const std::vector<MaterialSpec> modern = {
+    static const std::vector<MaterialRecipe> modern = {
         {"TerrenoVerde", "relva.jpg"},   {"TerrenoAreia", "areia.jpg"},
         {"AsfaltoRua", "asfalto.jpg"},   {"PedraCais", "pedra.jpg"},
         {"RebocoBranco", "reboco.jpg"},  {"RebocoOcre", "reboco_ocre.jpg"},
@@ -42,18 +42,18 @@ const std::vector<MaterialSpec>& table(TownEdition edition) {
 
 }  // namespace
 
-const MaterialSpec& materialFor(TownEdition edition, Role role) {
+const MaterialRecipe& materialFor(TownEdition edition, Role role) {
     return table(edition)[static_cast<std::size_t>(role)];
 }
 
-std::vector<MaterialSpec> allMaterials(TownEdition edition) {
+std::vector<MaterialRecipe> allMaterials(TownEdition edition) {
     return table(edition);
 }
 
 std::vector<std::string> allTextureNames() {
     std::vector<std::string> names;
     for (TownEdition e : {TownEdition::XIV, TownEdition::XXI})
-        for (const MaterialSpec& m : table(e))
+        for (const MaterialRecipe& m : table(e))
             if (std::find(names.begin(), names.end(), m.texture) == names.end())
                 names.push_back(m.texture);
     return names;

@@ -28,14 +28,14 @@ enum class Role {
     Count
 };
 
-struct MaterialSpec {
+struct MaterialRecipe {
     std::string name;     // the material name, which decides how the viewer draws it
     std::string texture;  // texture file name in the textures folder ("-NM" companion beside it)
     float diffuse[4] = {1, 1, 1, 1};
 };
 
-const MaterialSpec& materialFor(TownEdition edition, Role role);
-std::vector<MaterialSpec> allMaterials(TownEdition edition);
+const MaterialRecipe& materialFor(TownEdition edition, Role role);
+std::vector<MaterialRecipe> allMaterials(TownEdition edition);
 // Every texture either edition uses (diffuse names only), without repeats.
 std::vector<std::string> allTextureNames();
 

@@ -40,15 +40,15 @@ std::string normalMapName(const std::string& file) {
     return file.substr(0, dot) + "-NM" + file.substr(dot);
 }
 
-zelvanor::materials::Material makeMaterial(const MaterialSpec& spec, const std::string& dir,
+zelvanor::materials::Material makeMaterial(const MaterialRecipe& recipe, const std::string& dir,
                                            std::vector<std::unique_ptr<NamedTexture>>& keep) {
     zelvanor::materials::Material material;
-    material.setName(spec.name);
+    material.setName(recipe.name);
     material.getColor().setDiffuse(
-        {spec.diffuse[0], spec.diffuse[1], spec.diffuse[2], spec.diffuse[3]});
-    keep.push_back(std::make_unique<NamedTexture>(dir + spec.texture));
+        {recipe.diffuse[0], recipe.diffuse[1], recipe.diffuse[2], recipe.diffuse[3]});
+    keep.push_back(std::make_unique<NamedTexture>(dir + recipe.texture));
     material.getTextures().setTexture(0, keep.back().get());
-    keep.push_back(std::make_unique<NamedTexture>(dir + normalMapName(spec.texture)));
+    keep.push_back(std::make_unique<NamedTexture>(dir + normalMapName(recipe.texture)));
     material.getTextures().setTexture(1, keep.back().get());
     zelvanor::SceneFactory::applyMaterialTable(material);
     return material;
@@ -96,9 +96,9 @@ bool writeSceneFile(const std::string& path, TownEdition edition,
     for (MeshBuilder* piece : pieces)
         for (auto& [name, batch] : piece->batches()) {
             if (batch.positions.empty()) continue;
-            for (const MaterialSpec& spec : allMaterials(edition))
-                if (spec.name == name) {
-                    int id = scene.addMaterial(makeMaterial(spec, texturesDir, textures));
+            for (const MaterialRecipe& recipe : allMaterials(edition))
+                if (recipe.name == name) {
+                    int id = scene.addMaterial(makeMaterial(recipe, texturesDir, textures));
                     scene.add(makeObject(batch, id, name));
                     ++added;
                 }

@@ -9,14 +9,13 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "engine/logger.h"
+#include "engine/wholefile.h"
 #include "geometry/boundingbox.h"
 #include "geometry/mesh.h"
 #include "loader/cboloaderformat.h"
@@ -84,10 +83,7 @@ public:
 private:
     // Empty files, pipes and file systems that cannot map.
     bool readStream(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-        copy.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !in.bad();
+        return readWholeFile(path, copy);
     }
 
     void* mapped = nullptr;

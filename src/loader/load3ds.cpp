@@ -1,10 +1,9 @@
 #include "loader/load3ds.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "engine/logger.h"
+#include "engine/wholefile.h"
 #include "scene/bytereader.h"
 
 namespace zelvanor {
@@ -360,13 +359,11 @@ std::unique_ptr<Scene3ds> parse3ds(const std::vector<unsigned char>& bytes,
 
 std::unique_ptr<Scene3ds> read3ds(const std::string& directory, const std::string& fileName) {
     std::string path = directory.empty() ? fileName : directory + "/" + fileName;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<unsigned char> bytes;
+    if (!readWholeFile(path, bytes)) {
         ZV_LOG(LOG_ERROR, "Cannot open file: %s", path.c_str());
         return nullptr;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
     return parse3ds(bytes, directory, path);
 }
 

@@ -3,11 +3,10 @@
 #include <GL/glew.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "engine/logger.h"
 #include "engine/textreader.h"
+#include "engine/wholefile.h"
 #include "materials/textformat.h"
 
 namespace zelvanor {
@@ -36,9 +35,8 @@ int loadShaderFile(const std::string& fileName, std::string& currentFile, std::s
 }  // namespace
 
 std::string readShaderFile(const std::string& fileName) {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) return std::string();
-    std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string raw;
+    if (!readWholeFile(fileName, raw)) return std::string();
     std::string text;
     text.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {

@@ -338,4 +338,10 @@ TEST_F(CboReaderTest, MissingFileIsReported) {
     EXPECT_NE(std::string::npos, log.text().find("Cannot open file: " + path));
 }
 
+TEST_F(CboReaderTest, FolderInPlaceOfAFileIsRefused) {
+    OctreeScene scene;
+    EXPECT_FALSE(CboLoader::load(&scene, "/tmp"));
+    EXPECT_TRUE(scene.getAllObjects()->empty());
+}
+
 }  // namespace

@@ -268,6 +268,7 @@ TEST_F(Load3dsTest, ReadsFromDiskAndRejectsAMissingFile) {
 
     EXPECT_EQ(nullptr, zelvanor::read3ds("/nonexistent-dir", "none.3ds"));
     EXPECT_NE(std::string::npos, log().find("Cannot open file: /nonexistent-dir/none.3ds"));
+    EXPECT_EQ(nullptr, zelvanor::read3ds("/", "tmp"));
 }
 
 TEST_F(Load3dsTest, ObjectsWithoutMaterialsGetOneDefaultGroup) {

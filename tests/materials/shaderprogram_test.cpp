@@ -187,6 +187,14 @@ TEST_F(ShaderProgramTest, CrlfShaderFileReadsWithPlainLineEnds) {
     EXPECT_EQ("", zelvanor::materials::readShaderFile(dir.file("none.vert")));
 }
 
+TEST_F(ShaderProgramTest, EmptyShaderFileNameLeavesTheProgramWithoutSource) {
+    TempDir dir;
+    ShaderProgram program;
+    readSection(program, "VERTEX SHADER=\nFRAGMENT SHADER=\nEND SHADERS\n", dir.get());
+    EXPECT_EQ("", program.getVertexSource());
+    EXPECT_EQ("", program.getFragmentSource());
+}
+
 TEST_F(ShaderProgramTest, WrittenSectionReadsBackWithoutGlUniforms) {
     TempDir dir;
     dir.write("fx/a.vert", "void main() {}\n");

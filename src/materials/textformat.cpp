@@ -24,7 +24,10 @@ std::string joinPath(const std::string& directory, const std::string& name) {
 
 std::string relativeName(const std::string& directory, const std::string& fullName) {
     if (directory.empty()) return fullName;
-    return filenames::getRelativePath(directory, fullName);
+    // A name that resolves to the folder itself is written as "." so it is not read back as
+    // an entry without a file name, which would drop it.
+    std::string relative = filenames::getRelativePath(directory, fullName);
+    return relative.empty() && !fullName.empty() ? "." : relative;
 }
 
 bool parseFloat(const std::string& text, float& value) {

@@ -42,6 +42,7 @@ protected:
 };
 
 TEST(TextureTest, ImageLoadedWithoutAContextKeepsItsSizeAndGetsNoName) {
+    orvant::test::releaseGLContext();
     ilInit();
     TempDir dir;
     std::string file = dir.file("wall.tga");

@@ -61,14 +61,24 @@ SharedContext openContext() {
     return shared;
 }
 
+SharedContext& sharedContext() {
+    static SharedContext shared = openContext();
+    return shared;
+}
+
 }  // namespace
 
 const char* ensureGLContext() {
-    static SharedContext shared = openContext();
+    SharedContext& shared = sharedContext();
     if (shared.context && shared.error.empty()) {
         glXMakeCurrent(shared.display, shared.window, shared.context);
     }
     return shared.error.c_str();
+}
+
+void releaseGLContext() {
+    Display* display = glXGetCurrentDisplay();
+    if (display) glXMakeCurrent(display, None, nullptr);
 }
 
 void GLTest::SetUp() {

@@ -26,4 +26,8 @@ protected:
 // Opens the shared context once; returns an empty string on success or why it failed.
 const char* ensureGLContext();
 
+// Leaves no context current, for tests of what happens without one (the shared context stays
+// open and the next GL test makes it current again).
+void releaseGLContext();
+
 }  // namespace orvant::test

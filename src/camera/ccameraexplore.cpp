@@ -6,7 +6,6 @@
 namespace zelvanor {
 
 namespace {
-constexpr float kBetaLimit = 1.5f;
 constexpr float kMinDragRadius = 0.01f;
 }  // namespace
 
@@ -45,7 +44,7 @@ void CCameraExplore::rotateAlpha(float d) {
 }
 
 void CCameraExplore::rotateBeta(float d) {
-    beta = std::clamp(beta + d, -kBetaLimit, kBetaLimit);
+    beta = std::clamp(beta + d, -MouseDrag::kBetaLimit, MouseDrag::kBetaLimit);
     orbit();
 }
 
@@ -76,28 +75,23 @@ void CCameraExplore::setLookAt(const CVector3& l) {
 void CCameraExplore::setUp(const CVector3&) {}
 
 void CCameraExplore::mouseDown(int pressedButton, int x, int y) {
-    dragging = true;
-    button = pressedButton;
-    xAtPress = x;
-    yAtPress = y;
-    alphaAtPress = alpha;
-    betaAtPress = beta;
+    drag.press(pressedButton, x, y, alpha, beta);
     radiusAtPress = radius;
 }
 
 void CCameraExplore::mouseUp() {
-    dragging = false;
+    drag.release();
 }
 
 void CCameraExplore::mouseMove(int x, int y) {
-    if (!dragging) return;
-    float dx = static_cast<float>(x - xAtPress);
-    float dy = static_cast<float>(y - yAtPress);
-    if (button == 2) {
-        radius = std::max(dy / dragScale + radiusAtPress, kMinDragRadius);
-    } else if (button == 0) {
-        alpha = alphaAtPress - dx / dragScale;
-        beta = std::clamp(dy / dragScale + betaAtPress, -kBetaLimit, kBetaLimit);
+    float dx = 0.0f;
+    float dy = 0.0f;
+    if (!drag.offset(x, y, dx, dy)) return;
+    if (drag.button == 2) {
+        radius = std::max(dy + radiusAtPress, kMinDragRadius);
+    } else if (drag.button == 0) {
+        alpha = drag.turnedAlpha(dx);
+        beta = drag.turnedBeta(dy);
     }
     orbit();
 }

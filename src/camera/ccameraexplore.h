@@ -1,6 +1,7 @@
 #pragma once
 
 #include "camera/ccamera.h"
+#include "camera/mousedrag.h"
 
 namespace zelvanor {
 
@@ -46,14 +47,8 @@ private:
     float alpha = 0.0f;
     float beta = 0.0f;
     float radius = 3.5f;
-    float alphaAtPress = 0.0f;
-    float betaAtPress = 0.0f;
     float radiusAtPress = 0.0f;
-    float dragScale = 100.0f;
-    int button = 0;
-    bool dragging = false;
-    int xAtPress = 0;
-    int yAtPress = 0;
+    MouseDrag drag;
 };
 
 }  // namespace zelvanor

@@ -1,13 +1,8 @@
 #include "camera/ccamerafly.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace zelvanor {
-
-namespace {
-constexpr float kBetaLimit = 1.5f;
-}
 
 CCameraFly::CCameraFly() {
     set(CVector3(0, 0, 3.5f), CVector3(0, 0, 0), CVector3(0, 1, 0));
@@ -26,44 +21,35 @@ void CCameraFly::setUp(const CVector3& u) {
 }
 
 void CCameraFly::mouseDown(int pressedButton, int x, int y) {
-    dragging = true;
-    button = pressedButton;
-    xAtPress = x;
-    yAtPress = y;
-    alphaAtPress = alpha;
-    betaAtPress = beta;
+    drag.press(pressedButton, x, y, alpha, beta);
     positionAtPress = position;
     backAtPress = back;
 }
 
 void CCameraFly::mouseUp() {
-    dragging = false;
+    drag.release();
 }
 
 void CCameraFly::mouseMove(int x, int y) {
-    if (!dragging) return;
-    float dx = static_cast<float>(x - xAtPress);
-    float dy = static_cast<float>(y - yAtPress);
-    if (button == 2) {
-        position = positionAtPress + (backAtPress * dy) / dragScale;
-    } else if (button == 0) {
-        turn(dx, dy);
-    } else if (button == 1) {
+    float dx = 0.0f;
+    float dy = 0.0f;
+    if (!drag.offset(x, y, dx, dy)) return;
+    if (drag.button == 2) {
+        position = positionAtPress + backAtPress * dy;
+    } else if (drag.button == 0) {
+        alpha = drag.turnedAlpha(dx);
+        beta = drag.turnedBeta(dy);
+    } else if (drag.button == 1) {
         slide(dx, dy);
     }
     updateDirection();
     set(position, lookAt, flyUp);
 }
 
-void CCameraFly::turn(float dx, float dy) {
-    alpha = alphaAtPress - dx / dragScale;
-    beta = std::clamp(dy / dragScale + betaAtPress, -kBetaLimit, kBetaLimit);
-}
-
 void CCameraFly::slide(float dx, float dy) {
     right = CVector3::cross(up, back);
     right.normalize();
-    position = positionAtPress - (right * dx - up * dy) / dragScale;
+    position = positionAtPress - (right * dx - up * dy);
 }
 
 void CCameraFly::read(TextReader& reader) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "camera/ccamera.h"
+#include "camera/mousedrag.h"
 
 namespace zelvanor {
 
@@ -31,18 +32,11 @@ protected:
     void readLine(const std::string& key, const std::string& line) override;
 
 private:
-    void turn(float dx, float dy);
     void slide(float dx, float dy);
 
     float alpha = 0.0f;
     float beta = 0.0f;
-    float alphaAtPress = 0.0f;
-    float betaAtPress = 0.0f;
-    float dragScale = 100.0f;
-    int button = 0;
-    bool dragging = false;
-    int xAtPress = 0;
-    int yAtPress = 0;
+    MouseDrag drag;
     CVector3 positionAtPress;
     CVector3 backAtPress;
     CVector3 flyUp{0, 1, 0};

@@ -259,13 +259,13 @@ TEST_F(TextureGLTest, RefusedInputsLeaveTheTextureWithoutAName) {
         texture.load(dir.file(c.name));
         EXPECT_EQ(0u, texture.getGlName()) << c.name;
         EXPECT_EQ(nullptr, texture.getPixels()) << c.name;
-        EXPECT_TRUE(log.contains("ERROR", dir.file(c.name))) << c.name << "\n" << log.text();
+        EXPECT_TRUE(log.has("ERROR", dir.file(c.name))) << c.name << "\n" << log.text();
     }
     LogCapture log;
     CTextureDevIL missing;
     missing.load(dir.file("missing.png"));
     EXPECT_EQ(0u, missing.getGlName());
-    EXPECT_TRUE(log.contains("ERROR", dir.file("missing.png")));
+    EXPECT_TRUE(log.has("ERROR", dir.file("missing.png")));
 }
 
 }  // namespace

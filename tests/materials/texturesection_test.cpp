@@ -74,7 +74,7 @@ TEST(TextureSectionTest, InputEndingInsideTheSectionIsReported) {
         TextReader reader(in, "cut.mat");
         TextureParameters parameters;
         EXPECT_FALSE(readTextureSection(reader, parameters)) << input;
-        EXPECT_TRUE(log.contains("ERROR", "cut.mat")) << input;
+        EXPECT_TRUE(log.has("ERROR", "cut.mat")) << input;
         if (*input) {
             EXPECT_EQ(9728, parameters.magFilter) << input;
         }
@@ -96,7 +96,7 @@ TEST(TextureSectionTest, UnitsOutsideTheMaterialAreIgnoredWithAWarning) {
         int unit = -1;
         EXPECT_EQ(c.accepted, readTextureUnit(c.line, "units.mat", unit)) << c.line;
         EXPECT_EQ(c.unit, unit) << c.line;
-        EXPECT_EQ(c.warned, log.contains("WARN", "units.mat")) << c.line;
+        EXPECT_EQ(c.warned, log.has("WARN", "units.mat")) << c.line;
     }
 }
 

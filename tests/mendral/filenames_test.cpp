@@ -34,7 +34,7 @@ TEST(FilenamesTest, DirectoryAndLeafTakeBackslashesAsSeparators) {
 TEST(FilenamesTest, RejectedNameIsLoggedAndTheTextStillUsed) {
     LogCapture log;
     EXPECT_EQ(" x.jpg", filenames::getLeaf("data/ x.jpg"));
-    EXPECT_TRUE(log.contains("CRITICAL", "Exception: ")) << log.text();
+    EXPECT_TRUE(log.has("CRITICAL", "Exception: ")) << log.text();
     EXPECT_EQ("data", filenames::getDirectory("data/ x.jpg"));
 }
 
@@ -86,7 +86,7 @@ TEST(FilenamesTest, RelativePathForMissingAndFileBaseElements) {
 TEST(FilenamesTest, RelativePathLogsTheTarget) {
     LogCapture log;
     filenames::getRelativePath("/a", "/a/b%20c.jpg");
-    EXPECT_TRUE(log.contains("INFO", "Filenama: /a/b c.jpg")) << log.text();
+    EXPECT_TRUE(log.has("INFO", "Filenama: /a/b c.jpg")) << log.text();
 }
 
 }  // namespace

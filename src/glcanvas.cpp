@@ -17,11 +17,24 @@ namespace {
 
 constexpr std::chrono::milliseconds kMinimumFrame(15);
 
+wxGLAttributes withDepth(int bits) {
+    wxGLAttributes attributes;
+    attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(bits).EndList();
+    return attributes;
+}
+
+// The depth buffer must be asked for: without it Mesa's GLX picks a visual that has none, and each
+// material then paints over whatever was drawn before it, however far away it is.
+wxGLAttributes canvasAttributes() {
+    wxGLAttributes deep = withDepth(24);
+    return wxGLCanvas::IsDisplaySupported(deep) ? deep : withDepth(16);
+}
+
 }  // namespace
 
 GlCanvas::GlCanvas(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
                    long style, const wxString& name)
-    : wxGLCanvas(parent, id, nullptr, position, size, style, name),
+    : wxGLCanvas(parent, canvasAttributes(), id, position, size, style, name),
       context(std::make_unique<wxGLContext>(this)),
       pacer(kMinimumFrame) {
     Bind(wxEVT_SIZE, &GlCanvas::onSize, this);
@@ -48,6 +61,9 @@ void GlCanvas::setDefaults() {
     glShadeModel(GL_SMOOTH);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
+    GLint depthBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    if (depthBits == 0) ZV_LOG(zelvanor::LOG_ERROR, "No depth buffer: surfaces show in draw order");
     ready = true;
     pacer.startFrame();
 }

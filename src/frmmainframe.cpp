@@ -23,24 +23,15 @@
 #include "engine/exception.h"
 #include "engine/logger.h"
 #include "engine/project.h"
+#include "engine/viewerscene.h"
 #include "glcanvas.h"
 #include "mendral/ctexturemanager.h"
 #include "orvant_icon.xpm"
 #include "scene/camera.h"
 #include "scene/iscene.h"
 #include "scene/light.h"
-#include "scene/viewport.h"
-#include "world/iworld.h"
 
 namespace {
-
-using zelvanor::math::Vec3;
-using zelvanor::math::Vec4;
-
-const char* const kMainCamera = "MainCamera";
-const Vec3 kStartPosition(-2.6701577f, 12.0f, -53.80211f);
-const Vec3 kWalkerSize(0.3f, 1.1f, 0.5f);
-constexpr float kWalkerMass = 80.0f;
 
 // Lets windows appear and repaint during start-up without handling input or idle time, which
 // would run the frame loop before the scene exists.
@@ -170,7 +161,7 @@ void FrmMainFrame::loadDataFolder() {
     createWalker();
     engine->getScene()->compile();
     engine->enablePhysics();
-    engine->getScene()->getCamera(kMainCamera)->walking = true;
+    engine->getScene()->getCamera(zelvanor::viewer::kMainCamera)->walking = true;
 }
 
 void FrmMainFrame::loadFile(const std::string& path) {
@@ -185,45 +176,10 @@ void FrmMainFrame::loadFile(const std::string& path) {
 }
 
 void FrmMainFrame::setupScene() {
-    zelvanor::scene::IScene* scene = engine->getScene();
-    project->addPass();
-    project->setPassScene(0, scene);
-
-    auto* main = new zelvanor::scene::Camera(kMainCamera);
-    scene->addCamera(main);
-    zelvanor::Viewport* view = engine->createViewport();
-    view->setBackground(Vec4(0.0f, 0.0f, 0.0f, 1.0f));
-    main->setViewport(view);
-    main->setPerspective(60.0f, 0.3f, 10000.0f);
-    main->setCamera(kStartPosition, Vec3(0.0f, 0.0f, -1.0f), Vec3(0.0f, 1.0f, 0.0f));
-
-    auto* sun = new zelvanor::scene::Light();
-    sun->name = "Sun";
-    sun->position = Vec3(150.0f, 150.0f, 0.0f);
-    sun->direction = Vec3(-1.0f, 1.0f, 0.0f);
-    sun->colour = Vec4(0.9f, 0.9f, 0.9f, 0.0f);
-    sun->kind = 0;
-    scene->addLight(sun);
-
-    auto* sunCamera = new zelvanor::scene::Camera("SunCamera");
-    scene->addCamera(sunCamera);
-    sunCamera->setInactive();
-    zelvanor::Viewport* sunView = engine->createViewport();
-    sunView->setBackground(Vec4(0.0f, 0.0f, 0.0f, 1.0f));
-    sunCamera->setViewport(sunView);
-
-    auto* quadCamera = new zelvanor::scene::Camera("QuadCamera");
-    scene->addCamera(quadCamera);
-    quadCamera->setInactive();
-    quadCamera->setViewport(view);
-
-    canvas->setCamera(main);
+    canvas->setCamera(zelvanor::viewer::setUpScene(*engine, *project));
 }
 
 void FrmMainFrame::createWalker() {
     if (!engine) return;
-    zelvanor::world::IWorld* world = engine->getWorld();
-    world->build();
-    zelvanor::scene::Camera* main = engine->getScene()->getCamera(kMainCamera);
-    world->addCharacter(kWalkerMass, main, kMainCamera, kWalkerSize);
+    zelvanor::viewer::createWalker(*engine);
 }

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/logger.h"
 #include "engine/project.h"
+#include "engine/viewerscene.h"
 #include "frmmainframe.h"
 #include "scene/camera.h"
 #include "scene/iscene.h"
@@ -26,8 +27,6 @@ const wxWindowID FrmMainFrame::idFlyMode = wxNewId();
 const wxWindowID FrmMainFrame::idPrepareAlgorithms = wxNewId();
 
 namespace {
-
-const char* const kMainCamera = "MainCamera";
 
 // The folder's entries (files, sub-folders, hidden ones) in enumeration order, read before any
 // is processed so that files written into the same folder are not met again.
@@ -139,7 +138,7 @@ void FrmMainFrame::onAbout(wxCommandEvent&) {
 
 void FrmMainFrame::onSwitchMode(wxCommandEvent& event) {
     if (!engine) return;
-    zelvanor::scene::Camera* camera = engine->getScene()->getCamera(kMainCamera);
+    zelvanor::scene::Camera* camera = engine->getScene()->getCamera(zelvanor::viewer::kMainCamera);
     if (!camera) return;
     bool walk = event.GetId() == idWalkMode;
     if (walk) {

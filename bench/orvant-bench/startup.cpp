@@ -15,27 +15,17 @@
 #include "camera/cprojection.h"
 #include "engine/logger.h"
 #include "engine/project.h"
+#include "engine/viewerscene.h"
 #include "loader/cboloader.h"
 #include "materials/ctexture.h"
 #include "mendral/ctexturemanager.h"
 #include "scene/camera.h"
 #include "scene/iscene.h"
-#include "scene/light.h"
-#include "scene/viewport.h"
-#include "world/iworld.h"
 
 namespace orvantbench {
 namespace {
 
-using zelvanor::math::Vec3;
-using zelvanor::math::Vec4;
 using Clock = std::chrono::steady_clock;
-
-// The viewer's own start-up values (main frame).
-const char* const kMainCamera = "MainCamera";
-const Vec3 kStartPosition(-2.6701577f, 12.0f, -53.80211f);
-const Vec3 kWalkerSize(0.3f, 1.1f, 0.5f);
-constexpr float kWalkerMass = 80.0f;
 
 double threadCpuMs() {
     timespec now{};
@@ -101,41 +91,6 @@ std::vector<zelvanor::materials::CTexture*> loadedTextures() {
     return found;
 }
 
-void setupScene(zelvanor::Engine& engine) {
-    zelvanor::Project& project = zelvanor::Project::instance();
-    zelvanor::scene::IScene* scene = engine.getScene();
-    project.addPass();
-    project.setPassScene(0, scene);
-
-    auto* main = new zelvanor::scene::Camera(kMainCamera);
-    scene->addCamera(main);
-    zelvanor::Viewport* view = engine.createViewport();
-    view->setBackground(Vec4(0.0f, 0.0f, 0.0f, 1.0f));
-    main->setViewport(view);
-    main->setPerspective(60.0f, 0.3f, 10000.0f);
-    main->setCamera(kStartPosition, Vec3(0.0f, 0.0f, -1.0f), Vec3(0.0f, 1.0f, 0.0f));
-
-    auto* sun = new zelvanor::scene::Light();
-    sun->name = "Sun";
-    sun->position = Vec3(150.0f, 150.0f, 0.0f);
-    sun->direction = Vec3(-1.0f, 1.0f, 0.0f);
-    sun->colour = Vec4(0.9f, 0.9f, 0.9f, 0.0f);
-    sun->kind = 0;
-    scene->addLight(sun);
-
-    auto* sunCamera = new zelvanor::scene::Camera("SunCamera");
-    scene->addCamera(sunCamera);
-    sunCamera->setInactive();
-    zelvanor::Viewport* sunView = engine.createViewport();
-    sunView->setBackground(Vec4(0.0f, 0.0f, 0.0f, 1.0f));
-    sunCamera->setViewport(sunView);
-
-    auto* quadCamera = new zelvanor::scene::Camera("QuadCamera");
-    scene->addCamera(quadCamera);
-    quadCamera->setInactive();
-    quadCamera->setViewport(view);
-}
-
 void loadFiles(zelvanor::Engine& engine, const std::vector<std::string>& paths,
                StartupFigures& figures) {
     for (const std::string& path : paths) {
@@ -196,13 +151,12 @@ zelvanor::Engine* startViewer(const std::string& dataFolder, zelvanor::Edition e
     figures.textureMs = zelvanor::CboLoader::totals().textureMilliseconds;
     figures.readParseMs = loadMs - figures.textureMs;
 
-    setupScene(*engine);
+    zelvanor::scene::Camera* main =
+        zelvanor::viewer::setUpScene(*engine, zelvanor::Project::instance());
     zelvanor::scene::IScene* scene = engine->getScene();
-    zelvanor::scene::Camera* main = scene->getCamera(kMainCamera);
     phase = Clock::now();
     faults = minorFaults();
-    engine->getWorld()->build();
-    engine->getWorld()->addCharacter(kWalkerMass, main, kMainCamera, kWalkerSize);
+    zelvanor::viewer::createWalker(*engine);
     figures.physicsMs = millisecondsSince(phase);
     figures.physicsFaults = minorFaults() - faults;
     figures.physicsRssMib = residentMib();

@@ -8,6 +8,7 @@
 
 #include "allocationcount.h"
 #include "engine/project.h"
+#include "engine/viewerscene.h"
 #include "framepacer.h"
 #include "geometry/iboundingvolume.h"
 #include "glxwindow.h"
@@ -31,7 +32,6 @@ namespace {
 using zelvanor::math::Vec3;
 using Clock = std::chrono::steady_clock;
 
-const char* const kMainCamera = "MainCamera";
 const char* const kWaterObject = "pPlane1";
 constexpr float kWaterHeight = 4.227f;
 constexpr double kTwoPi = 6.283185307179586;
@@ -156,7 +156,7 @@ void renderFrame(zelvanor::Engine& engine, GlxWindow& window) {
 TourFigures runTour(zelvanor::Engine& engine, GlxWindow& window, int framesPerSpot) {
     TourFigures figures;
     zelvanor::scene::IScene& scene = *engine.getScene();
-    zelvanor::scene::Camera& camera = *scene.getCamera(kMainCamera);
+    zelvanor::scene::Camera& camera = *scene.getCamera(zelvanor::viewer::kMainCamera);
     engine.disablePhysics();
     bool first = true;
     for (const auto& spot : engine.getViewpoints()) {
@@ -190,7 +190,7 @@ namespace orvantbench {
 PacingFigures runPaced(zelvanor::Engine& engine, GlxWindow& window, int frames) {
     constexpr std::chrono::milliseconds kMinimumFrame(15);
     PacingFigures figures;
-    zelvanor::scene::Camera& camera = *engine.getScene()->getCamera(kMainCamera);
+    zelvanor::scene::Camera& camera = *engine.getScene()->getCamera(zelvanor::viewer::kMainCamera);
     if (!engine.getViewpoints().empty()) {
         camera.getTransform()->setTranslation(engine.getViewpoints().begin()->second);
     }

@@ -1,0 +1,75 @@
+#include "engine/viewerscene.h"
+
+#include "engine/engine.h"
+#include "engine/project.h"
+#include "scene/iscene.h"
+#include "scene/light.h"
+#include "scene/viewport.h"
+#include "world/iworld.h"
+
+namespace zelvanor {
+namespace viewer {
+namespace {
+
+using math::Vec3;
+using math::Vec4;
+
+const Vec3 kStartPosition(-2.6701577f, 12.0f, -53.80211f);
+const Vec3 kWalkerSize(0.3f, 1.1f, 0.5f);
+constexpr float kWalkerMass = 80.0f;
+
+Viewport* blackViewport(Engine& engine) {
+    Viewport* view = engine.createViewport();
+    view->setBackground(Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    return view;
+}
+
+void addSun(scene::IScene& scene) {
+    auto* sun = new scene::Light();
+    sun->name = "Sun";
+    sun->position = Vec3(150.0f, 150.0f, 0.0f);
+    sun->direction = Vec3(-1.0f, 1.0f, 0.0f);
+    sun->colour = Vec4(0.9f, 0.9f, 0.9f, 0.0f);
+    sun->kind = 0;
+    scene.addLight(sun);
+}
+
+scene::Camera* addInactiveCamera(scene::IScene& scene, const char* name, Viewport* view) {
+    auto* camera = new scene::Camera(name);
+    scene.addCamera(camera);
+    camera->setInactive();
+    camera->setViewport(view);
+    return camera;
+}
+
+}  // namespace
+
+const char* const kMainCamera = "MainCamera";
+
+scene::Camera* setUpScene(Engine& engine, Project& project) {
+    scene::IScene* scene = engine.getScene();
+    project.addPass();
+    project.setPassScene(0, scene);
+
+    auto* main = new scene::Camera(kMainCamera);
+    scene->addCamera(main);
+    Viewport* view = blackViewport(engine);
+    main->setViewport(view);
+    main->setPerspective(60.0f, 0.3f, 10000.0f);
+    main->setCamera(kStartPosition, Vec3(0.0f, 0.0f, -1.0f), Vec3(0.0f, 1.0f, 0.0f));
+
+    addSun(*scene);
+    addInactiveCamera(*scene, "SunCamera", blackViewport(engine));
+    addInactiveCamera(*scene, "QuadCamera", view);
+    return main;
+}
+
+void createWalker(Engine& engine) {
+    world::IWorld* world = engine.getWorld();
+    world->build();
+    scene::Camera* main = engine.getScene()->getCamera(kMainCamera);
+    world->addCharacter(kWalkerMass, main, kMainCamera, kWalkerSize);
+}
+
+}  // namespace viewer
+}  // namespace zelvanor

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "scene/camera.h"
+
+namespace zelvanor {
+
+class Engine;
+class Project;
+
+namespace viewer {
+
+extern const char* const kMainCamera;
+
+// Adds what every visit starts with to the loaded scene: the first pass, the main camera at the
+// start position with its viewport, the sun and the two inactive helper cameras. The scene lists
+// the cameras and the light; whoever calls this owns them. Returns the main camera.
+scene::Camera* setUpScene(Engine& engine, Project& project);
+
+// Builds the physics world from the scene and puts the walker under the main camera.
+void createWalker(Engine& engine);
+
+}  // namespace viewer
+}  // namespace zelvanor

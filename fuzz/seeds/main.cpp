@@ -44,5 +44,6 @@ int main(int argc, char** argv) {
     orvant::fuzz::writeMaterialSeeds(folder);
     orvant::fuzz::writeCameraSeeds(folder);
     orvant::fuzz::writeSceneSeeds(folder);
+    orvant::fuzz::writeProjectSeeds(folder);
     return 0;
 }

@@ -19,5 +19,6 @@ void writeImageHeaderSeeds(const std::string& folder);
 void writeMaterialSeeds(const std::string& folder);
 void writeCameraSeeds(const std::string& folder);
 void writeSceneSeeds(const std::string& folder);
+void writeProjectSeeds(const std::string& folder);
 
 }  // namespace orvant::fuzz

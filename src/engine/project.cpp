@@ -18,12 +18,28 @@ Project& Project::instance() {
 }
 
 Project::Project() : libraries(&materials::MaterialLibraryManager::instance()) {
-    lightPositions.fill(math::Vec4(0.0f, 0.0f, 1.0f, 0.0f));
-    lightPositions[0] = math::Vec4(-1.0f, 1.0f, 1.0f, 0.0f);
-    lightSpotDirections.fill(math::Vec3(0.0f, 0.0f, -1.0f));
+    resetLights();
     // Materials name pass targets by label ("Pass #p: RT r"); they are found here.
     materials::setRenderTargetResolver(
         [this](int pass, int target) { return getRenderTarget(pass, target); });
+}
+
+void Project::resetLights() {
+    lightPositions.fill(math::Vec4(0.0f, 0.0f, 1.0f, 0.0f));
+    lightPositions[0] = math::Vec4(-1.0f, 1.0f, 1.0f, 0.0f);
+    lightSpotDirections.fill(math::Vec3(0.0f, 0.0f, -1.0f));
+    lightWheres.fill(0);
+}
+
+void Project::clear() {
+    passes.clear();
+    libraries->clear();
+    setNavigation(nullptr, nullptr, nullptr);
+    activePass = 0;
+    setFile("", "");
+    resetLights();
+    defaultState = materials::RenderState();
+    stateCache = materials::RenderState();
 }
 
 void Project::setNavigation(CCamera* camera, CProjection* projectionRecord, CSize* size) {

@@ -51,6 +51,10 @@ public:
     void write(std::ostream& out) const;
     // Where save() writes.
     void setFile(const std::string& folderName, const std::string& name);
+    // Back to the state of first use: no pass, no navigation, the default lights and no library
+    // in the library manager, so that one file read cannot shape the next. Nothing may still point
+    // at the passes, their cameras or the libraries' materials.
+    void clear();
 
     int getNumPasses() const { return static_cast<int>(passes.size()); }
     // Null out of range.
@@ -79,6 +83,7 @@ public:
 private:
     Project();
 
+    void resetLights();
     void attachModel(int index, bool keepMapEntries);
     void buildPassLibrary(int index, bool keepMapEntries);
     void labelTargets(int index);

@@ -35,6 +35,12 @@ void RenderPass::render() {
 void RenderPass::setup() {
     releaseFramebuffer();
     if (targetCount == 0) return;
+    // A tool or test reading a project has no current context; the targets are made when a
+    // later setup runs with one.
+    if (!glGetString(GL_VERSION)) {
+        ZV_LOG(LOG_INFO, "No current OpenGL context: the pass's targets are not made");
+        return;
+    }
     if (glGenFramebuffers == nullptr) {
         ZV_LOG(LOG_ERROR, "No framebuffer objects: the pass draws to the window");
         return;

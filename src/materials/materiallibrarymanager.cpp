@@ -1,5 +1,7 @@
 #include "materials/materiallibrarymanager.h"
 
+#include <set>
+
 #include "materials/materiallibrary.h"
 #include "materials/textformat.h"
 #include "mendral/filenames.h"
@@ -50,6 +52,15 @@ std::vector<std::string> MaterialLibraryManager::getLibraryNames() const {
     names.reserve(libraries.size());
     for (const auto& entry : libraries) names.push_back(entry.first);
     return names;
+}
+
+// A library registered under two keys, or replaced and registered again, is freed once.
+void MaterialLibraryManager::clear() {
+    std::set<MaterialLibrary*> owned(replaced.begin(), replaced.end());
+    for (const auto& entry : libraries) owned.insert(entry.second);
+    for (MaterialLibrary* library : owned) delete library;
+    libraries.clear();
+    replaced.clear();
 }
 
 }  // namespace materials

@@ -27,6 +27,9 @@ public:
     Material* getMaterial(const std::string& libraryKey, const std::string& materialName) const;
     std::vector<std::string> getLibraryNames() const;
 
+    // Frees every library, replaced ones included. Nothing may point at their materials any more.
+    void clear();
+
 private:
     MaterialLibraryManager() = default;
     MaterialLibraryManager(const MaterialLibraryManager&) = delete;

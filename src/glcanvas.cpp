@@ -84,6 +84,9 @@ void GlCanvas::renderFrame() {
         if (tracing) logCamera();
         if (!waterFloorOn) waterFloorOn = checkWaterFloor(false);
     }
+    // A software or deferred driver would otherwise draw the frame inside the swap, after the
+    // wait, and every frame would be presented its drawing time later than the minimum.
+    glFinish();
     pacer.waitForMinimum();
     if (script && engine) script->afterFrame(this, engine, camera);
     if (!script || script->isDone()) checkScreenshot();

@@ -202,6 +202,7 @@ PacingFigures runPaced(zelvanor::Engine& engine, GlxWindow& window, int frames) 
         engine.step();
         zelvanor::Project::instance().renderPasses();
         engine.render();
+        glFinish();
         pacer.waitForMinimum();
         window.swapBuffers();
         Clock::time_point presented = Clock::now();

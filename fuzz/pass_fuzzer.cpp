@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "camera_lines.h"
 #include "engine/renderpass.h"
 #include "fuzz_support.h"
 #include "pass_model.h"
@@ -40,13 +41,16 @@ std::string readWritten(const std::string& written) {
 
 }  // namespace
 
-// Fed the body after a "PASS #" line. Its model can only be the one model file next to it. The
-// camera's values written with six digits may move what it derives from them once; after that,
-// a written pass must read back to the same text.
+// Fed the body after a "PASS #" line; its model can only be the one model file next to it. What
+// is read from anything writes a pass that reads back to the same text. The cameras of the first
+// text written may still move once (see withoutCameras); the second must be stable whole.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     orvant::fuzz::silenceLogger();
     bool complete = false;
-    std::string settled = readWritten(readAndWrite(orvant::fuzz::asText(data, size), complete));
-    orvant::fuzz::requireSame(settled, readWritten(settled), "pass");
+    const std::string first = readAndWrite(orvant::fuzz::asText(data, size), complete);
+    const std::string second = readWritten(first);
+    orvant::fuzz::requireSame(orvant::fuzz::withoutCameras(first),
+                              orvant::fuzz::withoutCameras(second), "pass");
+    orvant::fuzz::requireSame(second, readWritten(second), "pass");
     return 0;
 }

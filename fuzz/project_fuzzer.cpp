@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "camera_lines.h"
 #include "engine/project.h"
 #include "fuzz_support.h"
 #include "pass_model.h"
@@ -61,14 +62,27 @@ std::string loadWritten(const std::string& written) {
     return again;
 }
 
+// The active pass is not read from the file: the last pass read becomes active, but a file cut
+// short inside its passes leaves the active pass as it was. A first round trip is compared
+// without that line and without the cameras.
+std::string settledPart(const std::string& text) {
+    std::string kept = orvant::fuzz::withoutCameras(text);
+    const std::string key = "\nACTIVE CAMERA PASS=";
+    const std::size_t at = kept.find(key);
+    if (at != std::string::npos) kept.erase(at + 1, kept.find('\n', at + 1) - at);
+    return kept;
+}
+
 }  // namespace
 
-// A project read from anything writes a file that reads back to the same text, once the pass
-// cameras' derived values have settled (see the pass harness).
+// What is read from anything writes a project that reads back to the same text. The first text
+// written may still change where it settles (see settledPart); the second must be stable whole.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     orvant::fuzz::silenceLogger();
     bool complete = false;
-    std::string settled = loadWritten(loadAndWrite(orvant::fuzz::asText(data, size), complete));
-    orvant::fuzz::requireSame(settled, loadWritten(settled), "project");
+    const std::string first = loadAndWrite(orvant::fuzz::asText(data, size), complete);
+    const std::string second = loadWritten(first);
+    orvant::fuzz::requireSame(settledPart(first), settledPart(second), "project");
+    orvant::fuzz::requireSame(second, loadWritten(second), "project");
     return 0;
 }

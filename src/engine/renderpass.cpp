@@ -139,7 +139,9 @@ bool RenderPass::readMaterialMap(TextReader& in) {
 }
 
 // Line n is entry n whatever model material it names; an unreadable line still takes its
-// number, so that the entries after it keep theirs.
+// number, so that the entries after it keep theirs. A line past the model's materials maps none
+// of them, and is not kept: the pass writes no line for it, yet the project would still list its
+// library as used, so the file would not read back as it was.
 void RenderPass::storeMapLine(const std::string& line, int index) {
     std::size_t arrow = line.size() > 1 ? line.find('>', 1) : std::string::npos;
     std::size_t colon = arrow == std::string::npos ? arrow : line.find(':', arrow + 1);
@@ -149,6 +151,11 @@ void RenderPass::storeMapLine(const std::string& line, int index) {
     }
     std::string library = line.substr(arrow + 1, colon - arrow - 1);
     if (!model || library.empty()) return;
+    if (index >= model->getNumMaterials()) {
+        ZV_LOG(LOG_WARN, "Material map line %d past the model's %d materials skipped: %s", index,
+               model->getNumMaterials(), line.c_str());
+        return;
+    }
     model->getMaterialMap()[index] = {library, line.substr(colon + 1)};
 }
 

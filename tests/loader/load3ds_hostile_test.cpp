@@ -100,8 +100,12 @@ TEST_F(Load3dsHostileTest, CountsAtTheirEdgesAreReadOrRefusedWithoutOverreading)
             ASSERT_NE(nullptr, scene);
             ASSERT_EQ(1u, scene->objects.size());
             const zelvanor::Object3ds& object = scene->objects[0];
-            if (list.id == 0x4110) EXPECT_EQ(static_cast<int>(count), object.vertexCount());
-            if (list.id == 0x4120) EXPECT_EQ(static_cast<int>(count), object.faceCount());
+            if (list.id == 0x4110) {
+                EXPECT_EQ(static_cast<int>(count), object.vertexCount());
+            }
+            if (list.id == 0x4120) {
+                EXPECT_EQ(static_cast<int>(count), object.faceCount());
+            }
             if (list.id == 0x4130) {
                 std::size_t drawn = 0;
                 for (const auto& group : object.faceGroups) drawn += group.faces.size();

@@ -32,8 +32,12 @@ inline std::string asText(const std::uint8_t* data, std::size_t size) {
 // Stops the run with the two texts when a property that must hold does not.
 inline void requireSame(const std::string& first, const std::string& second, const char* what) {
     if (first == second) return;
-    std::fprintf(stderr, "%s changed on a second round trip:\n--- first\n%s\n--- second\n%s\n",
-                 what, first.c_str(), second.c_str());
+    // Written whole: the texts may hold NUL bytes.
+    std::fprintf(stderr, "%s changed on a second round trip:\n--- first\n", what);
+    std::fwrite(first.data(), 1, first.size(), stderr);
+    std::fprintf(stderr, "\n--- second\n");
+    std::fwrite(second.data(), 1, second.size(), stderr);
+    std::fprintf(stderr, "\n");
     std::abort();
 }
 

@@ -156,7 +156,16 @@ void RenderPass::storeMapLine(const std::string& line, int index) {
                model->getNumMaterials(), line.c_str());
         return;
     }
-    model->getMaterialMap()[index] = {library, line.substr(colon + 1)};
+    // The line is written back under the model's own material name, which may be longer than
+    // the name it was read with; an entry whose line would be cut short on reading is refused
+    // rather than read back as another material.
+    std::string material = line.substr(colon + 1);
+    if (mapLine(index, library, material).size() > TextReader::kMaxLine) {
+        ZV_LOG(LOG_WARN, "Material map line %d too long to write back skipped: %s", index,
+               line.c_str());
+        return;
+    }
+    model->getMaterialMap()[index] = {library, material};
 }
 
 bool RenderPass::readCamera(TextReader& in, const std::string& keyword) {
@@ -195,17 +204,21 @@ void RenderPass::writeMaterialMap(std::ostream& out) const {
     if (model) {
         const CEditorModel::MaterialMap& map = model->getMaterialMap();
         for (int i = 0; i < model->getNumMaterials(); ++i) {
-            const char* materialName = model->getMaterialName(i);
-            out << "\t\t" << (materialName ? materialName : "") << "=>";
             auto entry = map.find(i);
             if (entry != map.end())
-                out << entry->second.first << ':' << entry->second.second;
+                out << mapLine(i, entry->second.first, entry->second.second) << '\n';
             else
-                out << ':';
-            out << '\n';
+                out << mapLine(i, "", "") << '\n';
         }
     }
     out << "\tEND MATERIAL MAP\n";
+}
+
+// The map line of the model's material i (a valid index).
+std::string RenderPass::mapLine(int index, const std::string& library,
+                                const std::string& material) const {
+    const char* name = model->getMaterialName(index);
+    return "\t\t" + std::string(name ? name : "") + "=>" + library + ":" + material;
 }
 
 }  // namespace zelvanor

@@ -78,6 +78,7 @@ private:
     void storeMapLine(const std::string& line, int index);
     bool readCamera(TextReader& in, const std::string& keyword);
     void writeMaterialMap(std::ostream& out) const;
+    std::string mapLine(int index, const std::string& library, const std::string& material) const;
     std::string modelPathFor(const std::string& folder) const;
 
     bool targetSizeUsable() const;

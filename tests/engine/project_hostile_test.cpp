@@ -6,8 +6,6 @@
 #include <string>
 
 #include "engine/project.h"
-#include "engine/renderpass.h"
-#include "engine/textreader.h"
 #include "materials/materiallibrary.h"
 #include "materials/materiallibrarymanager.h"
 #include "project_test_support.h"
@@ -122,19 +120,6 @@ TEST_F(ProjectHostileTest, LibraryManagerClearFreesReplacedAndTwiceRegisteredLib
     manager.clear();
     EXPECT_TRUE(manager.getLibraryNames().empty());
     EXPECT_EQ(nullptr, manager.getLibrary("twice"));
-}
-
-// Reading a pass with targets needs no OpenGL context: the targets wait for a setup that has one.
-TEST_F(ProjectHostileTest, PassWithTargetsReadsWithoutAContext) {
-    LogCapture log(folder);
-    std::istringstream in("\tRT SIZE=256\n\tNUM RT=2\nEND PASS\n");
-    zelvanor::TextReader reader(in, "targets.pass");
-    zelvanor::RenderPass pass;
-    ASSERT_TRUE(pass.read(reader, folder.get()));
-    EXPECT_EQ(0u, pass.getFramebuffer());
-    EXPECT_EQ(2, pass.getTargetCount());
-    EXPECT_TRUE(pass.getUseTargets());
-    EXPECT_EQ(std::string::npos, log.text().find("ERROR")) << log.text();
 }
 
 }  // namespace

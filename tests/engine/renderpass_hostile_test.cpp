@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/renderpass.h"
+#include "engine/textreader.h"
+#include "project_test_support.h"
+#include "scene/ceditormodel.h"
+
+namespace {
+
+using projecttest::LogCapture;
+using projecttest::TempFolder;
+using zelvanor::RenderPass;
+using zelvanor::TextReader;
+
+class RenderPassHostileTest : public ::testing::Test {
+protected:
+    void SetUp() override { folder.writeBytes("tri.3ds", projecttest::triangle3ds()); }
+
+    // Reads text as a pass section beside the model tri.3ds and writes it back.
+    std::string readAndWrite(const std::string& text, RenderPass& pass) const {
+        std::istringstream in(text);
+        TextReader reader(in, "hostile.pass");
+        pass.read(reader, folder.get());
+        std::ostringstream out;
+        pass.write(out, folder.get());
+        return out.str();
+    }
+    std::string readAndWrite(const std::string& text) const {
+        RenderPass pass;
+        return readAndWrite(text, pass);
+    }
+
+    TempFolder folder;
+};
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Each file under regressions/pass once broke a pass round trip: what a pass read from it writes
+// must read back to a pass that writes the same.
+TEST_F(RenderPassHostileTest, RegressionFilesSurviveARoundTrip) {
+    std::filesystem::path regressions =
+        std::filesystem::path(ORVANT_TEST_DATA_DIR) / "regressions" / "pass";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(regressions)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::string written = readAndWrite(readFile(entry.path()));
+        EXPECT_EQ(written, readAndWrite(written));
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
+
+// A map line is written back under the model's material name (S3DSDefaultMaterial for entry 0),
+// which can make it longer than the line it was read from.
+TEST_F(RenderPassHostileTest, MapEntryWhoseWrittenLineWouldNotFitIsSkipped) {
+    const std::string head = "\tMODEL NAME=tri.3ds\n\tMODEL PATH=./\n\tMATERIAL MAP\n";
+    const std::string fits(TextReader::kMaxLine - std::string("\t\tS3DSDefaultMaterial=>l:").size(),
+                           'm');
+    struct Case {
+        std::string material;
+        bool kept;
+    };
+    for (const Case& c : {Case{fits, true}, Case{fits + "m", false}}) {
+        SCOPED_TRACE(c.material.size());
+        LogCapture log(folder);
+        RenderPass pass;
+        const std::string written =
+            readAndWrite(head + "x>l:" + c.material + "\n\tEND MATERIAL MAP\nEND PASS\n", pass);
+        const auto& map = pass.getModel()->getMaterialMap();
+        EXPECT_EQ(c.kept, map.count(0) == 1);
+        EXPECT_EQ(!c.kept, log.text().find("too long to write back") != std::string::npos)
+            << log.text();
+        if (c.kept) EXPECT_EQ(c.material, map.at(0).second);
+        EXPECT_EQ(written, readAndWrite(written));
+    }
+}
+
+// Reading a pass with targets needs no OpenGL context: the targets wait for a setup that has one.
+TEST_F(RenderPassHostileTest, PassWithTargetsReadsWithoutAContext) {
+    LogCapture log(folder);
+    std::istringstream in("\tRT SIZE=256\n\tNUM RT=2\nEND PASS\n");
+    TextReader reader(in, "targets.pass");
+    RenderPass pass;
+    ASSERT_TRUE(pass.read(reader, folder.get()));
+    EXPECT_EQ(0u, pass.getFramebuffer());
+    EXPECT_EQ(2, pass.getTargetCount());
+    EXPECT_TRUE(pass.getUseTargets());
+    EXPECT_EQ(std::string::npos, log.text().find("ERROR")) << log.text();
+}
+
+}  // namespace

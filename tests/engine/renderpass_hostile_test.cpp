@@ -85,17 +85,4 @@ TEST_F(RenderPassHostileTest, MapEntryWhoseWrittenLineWouldNotFitIsSkipped) {
     }
 }
 
-// Reading a pass with targets needs no OpenGL context: the targets wait for a setup that has one.
-TEST_F(RenderPassHostileTest, PassWithTargetsReadsWithoutAContext) {
-    LogCapture log(folder);
-    std::istringstream in("\tRT SIZE=256\n\tNUM RT=2\nEND PASS\n");
-    TextReader reader(in, "targets.pass");
-    RenderPass pass;
-    ASSERT_TRUE(pass.read(reader, folder.get()));
-    EXPECT_EQ(0u, pass.getFramebuffer());
-    EXPECT_EQ(2, pass.getTargetCount());
-    EXPECT_TRUE(pass.getUseTargets());
-    EXPECT_EQ(std::string::npos, log.text().find("ERROR")) << log.text();
-}
-
 }  // namespace

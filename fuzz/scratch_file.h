@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -18,8 +19,11 @@ public:
         if (!mkdtemp(folder)) std::abort();
         path = std::string(folder) + "/" + name;
     }
+    // A new file each time: rewriting a truncated file makes some file systems write it out to
+    // disk at once, which would slow every input down to the disk's pace.
     const std::string& write(const std::uint8_t* data, std::size_t size) const {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        std::remove(path.c_str());
+        std::ofstream file(path, std::ios::binary);
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
         return path;
     }

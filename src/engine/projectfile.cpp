@@ -4,6 +4,7 @@
 
 #include "engine/logger.h"
 #include "engine/project.h"
+#include "engine/sectionvalues.h"
 #include "engine/textreader.h"
 #include "materials/material.h"
 #include "materials/materiallibrary.h"
@@ -226,7 +227,7 @@ bool Project::readInlineLibraries(TextReader& in) {
 // Materials are read into the library in place, so that what already points at them sees the
 // project's settings.
 bool Project::readInlineLibrary(TextReader& in, const std::string& nameLine) {
-    const std::string name = nameLine.substr(6);
+    const std::string name = sectionvalues::withoutTrailingReturns(nameLine.substr(6));
     materials::MaterialLibrary* library = libraries->getLibrary(name);
     if (!library) {
         library = new materials::MaterialLibrary();

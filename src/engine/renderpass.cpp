@@ -159,7 +159,7 @@ void RenderPass::storeMapLine(const std::string& line, int index) {
     // The line is written back under the model's own material name, which may be longer than
     // the name it was read with; an entry whose line would be cut short on reading is refused
     // rather than read back as another material.
-    std::string material = line.substr(colon + 1);
+    std::string material = sectionvalues::withoutTrailingReturns(line.substr(colon + 1));
     if (mapLine(index, library, material).size() > TextReader::kMaxLine) {
         ZV_LOG(LOG_WARN, "Material map line %d too long to write back skipped: %s", index,
                line.c_str());

@@ -33,4 +33,9 @@ bool scanInt(const std::string& text, int& value) {
     return true;
 }
 
+std::string withoutTrailingReturns(std::string text) {
+    while (!text.empty() && text.back() == '\r') text.pop_back();
+    return text;
+}
+
 }  // namespace zelvanor::sectionvalues

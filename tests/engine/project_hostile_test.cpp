@@ -10,6 +10,7 @@
 #include "materials/materiallibrarymanager.h"
 #include "project_test_support.h"
 #include "scene/ceditormodel.h"
+#include "support/regression_inputs.h"
 
 namespace {
 
@@ -42,27 +43,17 @@ protected:
     TempFolder folder;
 };
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Each file under regressions/project once broke a project round trip: what a project read from
 // it writes must read back to a project that writes the same. The files name the model tri.3ds
 // beside them.
 TEST_F(ProjectHostileTest, RegressionFilesSurviveARoundTrip) {
-    std::filesystem::path regressions =
-        std::filesystem::path(ORVANT_TEST_DATA_DIR) / "regressions" / "project";
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(regressions)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        std::string written = loadAndWrite(readFile(entry.path()));
+    const auto inputs = orvant::test::regressionInputs("project");
+    EXPECT_FALSE(inputs.empty());
+    for (const auto& [name, bytes] : inputs) {
+        SCOPED_TRACE(name);
+        std::string written = loadAndWrite(bytes);
         EXPECT_EQ(written, loadAndWrite(written));
-        ++files;
     }
-    EXPECT_GT(files, 0);
 }
 
 // The model has two materials: map lines past them map nothing, and their libraries must not

@@ -9,6 +9,7 @@
 #include "engine/textreader.h"
 #include "project_test_support.h"
 #include "scene/ceditormodel.h"
+#include "support/regression_inputs.h"
 
 namespace {
 
@@ -38,26 +39,16 @@ protected:
     TempFolder folder;
 };
 
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Each file under regressions/pass once broke a pass round trip: what a pass read from it writes
 // must read back to a pass that writes the same.
 TEST_F(RenderPassHostileTest, RegressionFilesSurviveARoundTrip) {
-    std::filesystem::path regressions =
-        std::filesystem::path(ORVANT_TEST_DATA_DIR) / "regressions" / "pass";
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(regressions)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        std::string written = readAndWrite(readFile(entry.path()));
+    const auto inputs = orvant::test::regressionInputs("pass");
+    EXPECT_FALSE(inputs.empty());
+    for (const auto& [name, bytes] : inputs) {
+        SCOPED_TRACE(name);
+        std::string written = readAndWrite(bytes);
         EXPECT_EQ(written, readAndWrite(written));
-        ++files;
     }
-    EXPECT_GT(files, 0);
 }
 
 // A map line is written back under the model's material name (S3DSDefaultMaterial for entry 0),
@@ -80,7 +71,9 @@ TEST_F(RenderPassHostileTest, MapEntryWhoseWrittenLineWouldNotFitIsSkipped) {
         EXPECT_EQ(c.kept, map.count(0) == 1);
         EXPECT_EQ(!c.kept, log.text().find("too long to write back") != std::string::npos)
             << log.text();
-        if (c.kept) EXPECT_EQ(c.material, map.at(0).second);
+        if (c.kept) {
+            EXPECT_EQ(c.material, map.at(0).second);
+        }
         EXPECT_EQ(written, readAndWrite(written));
     }
 }

@@ -10,6 +10,7 @@
 #include "materials/material.h"
 #include "materials/materiallibrary.h"
 #include "materials/texturesection.h"
+#include "support/regression_inputs.h"
 #include "test_files.h"
 
 namespace {
@@ -21,13 +22,6 @@ using zelvanor::materials::Material;
 
 // Texture names resolve under a folder that does not exist, so no image is ever loaded.
 const char kNowhere[] = "/nonexistent-orvant-hostile";
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 std::string readAndWrite(const std::string& text, Material* into = nullptr) {
     std::istringstream in(text);
@@ -62,16 +56,13 @@ std::string insertedAfterName(const std::string& lines) {
 // Each file under regressions/material once broke a material round trip: what a material read
 // from it writes must read back to a material that writes the same.
 TEST(MaterialHostileTest, RegressionFilesSurviveARoundTrip) {
-    std::filesystem::path folder =
-        std::filesystem::path(ORVANT_TEST_DATA_DIR) / "regressions" / "material";
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        std::string written = readAndWrite(readFile(entry.path()));
+    const auto inputs = orvant::test::regressionInputs("material");
+    EXPECT_FALSE(inputs.empty());
+    for (const auto& [name, bytes] : inputs) {
+        SCOPED_TRACE(name);
+        std::string written = readAndWrite(bytes);
         EXPECT_EQ(written, readAndWrite(written));
-        ++files;
     }
-    EXPECT_GT(files, 0);
 }
 
 TEST(MaterialHostileTest, ANameFillingTheLineIsKeptWhole) {

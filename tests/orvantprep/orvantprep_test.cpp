@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,31 +14,14 @@
 #include "math/simpletransform.h"
 #include "scene/octreescene.h"
 #include "scene/sceneobject.h"
+#include "prepscene_testing.h"
 #include "sceneinfo.h"
 
 namespace {
 
+using orvantprep::testing::runTool;
+using orvantprep::testing::ToolRun;
 using zelvanor::math::Vec3;
-
-struct Result {
-    int status;
-    std::string out;
-};
-
-// Runs the tool with standard error folded into the output.
-Result runTool(const std::string& arguments) {
-    std::string command = std::string(ORVANT_PREP_PATH) + " " + arguments + " 2>&1";
-    Result result{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer;
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        result.out.append(buffer.data(), n);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 zelvanor::geometry::Mesh* mesh(const std::string& name, int triangles, int materialId, float x) {
     auto* m = new zelvanor::geometry::Mesh();
@@ -93,7 +75,7 @@ TEST_F(OrvantPrepTest, RunsWithoutAnyDisplay) {
 }
 
 TEST_F(OrvantPrepTest, InfoPrintsTheFigures) {
-    Result result = runTool("info " + path);
+    ToolRun result = runTool("info " + path);
     ASSERT_EQ(0, result.status) << result.out;
     EXPECT_NE(std::string::npos, result.out.find("Scene type: Octree\n")) << result.out;
     EXPECT_NE(std::string::npos, result.out.find("Objects: 3\n  SimpleObject: 3\n"));
@@ -107,7 +89,7 @@ TEST_F(OrvantPrepTest, InfoPrintsTheFigures) {
 }
 
 TEST_F(OrvantPrepTest, InfoJsonHoldsTheSameFigures) {
-    Result result = runTool("info --json " + path);
+    ToolRun result = runTool("info --json " + path);
     ASSERT_EQ(0, result.status) << result.out;
     std::string expected = "{\"file\": \"" + path +
                            "\", \"sceneType\": \"Octree\", \"objects\": 3, \"objectsByType\": "
@@ -127,7 +109,7 @@ TEST_F(OrvantPrepTest, UnreadableFileFailsNamingIt) {
     std::string cut = path + ".cut";
     std::ofstream(cut, std::ios::binary).write(bytes.data(), 40);
     for (const std::string& file : {cut, path + ".missing"}) {
-        Result result = runTool("info " + file);
+        ToolRun result = runTool("info " + file);
         EXPECT_NE(0, result.status) << file;
         EXPECT_NE(std::string::npos, result.out.find("cannot read scene file " + file))
             << result.out;

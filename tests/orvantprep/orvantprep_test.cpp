@@ -12,9 +12,9 @@
 #include "materials/material.h"
 #include "materials/materialgroup.h"
 #include "math/simpletransform.h"
+#include "prepscene_testing.h"
 #include "scene/octreescene.h"
 #include "scene/sceneobject.h"
-#include "prepscene_testing.h"
 #include "sceneinfo.h"
 
 namespace {

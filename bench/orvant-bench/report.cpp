@@ -78,6 +78,8 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
     Spread triangles = spreadOf(f, [](const FrameRecord& r) { return double(r.triangles); });
     Spread draws = spreadOf(f, [](const FrameRecord& r) { return double(r.drawCalls); });
     Spread allocations = spreadOf(f, [](const FrameRecord& r) { return double(r.allocations); });
+    Spread materials = spreadOf(f, [](const FrameRecord& r) { return double(r.materialsApplied); });
+    Spread binds = spreadOf(f, [](const FrameRecord& r) { return double(r.textureBinds); });
     const std::uint64_t readBytes = s.dataBytes + s.textureBytes;
     const double peakMib = run.peakResidentKb / 1024.0;
 
@@ -109,6 +111,8 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
                 tested.mean, nodes.mean, submitted.mean);
     std::printf("                  triangles %.0f (max %.0f), draw calls %.0f (max %.0f)\n",
                 triangles.mean, triangles.max, draws.mean, draws.max);
+    std::printf("                  materials applied %.1f, texture binds %.1f\n", materials.mean,
+                binds.mean);
     std::printf("                  allocations (operator new) median %.0f, max %.0f\n",
                 allocations.median, allocations.max);
     std::printf("  culling ideal   %llu triangles meet the view; %llu submitted (%.2fx)\n",
@@ -136,7 +140,8 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         "\"raw_read_ms\":%.1f,\"frames\":%zu,\"frame_ms\":{\"median\":%.3f,\"p95\":%.3f,"
         "\"max\":%.3f},\"frame_cpu_ms\":{\"median\":%.3f,\"p95\":%.3f,\"max\":%.3f},"
         "\"per_frame\":{\"objects_tested\":%.1f,\"nodes_tested\":%.1f,\"objects_submitted\":%.1f,"
-        "\"triangles\":%.1f,\"draw_calls\":%.1f,\"allocations\":%.1f},\"ideal\":{\"frame_"
+        "\"triangles\":%.1f,\"draw_calls\":%.1f,\"materials_applied\":%.1f,\"texture_binds\":%.1f,"
+        "\"allocations\":%.1f},\"ideal\":{\"frame_"
         "triangles\":%llu,"
         "\"triangles_meeting_view\":%llu},\"peak_rss_kb\":%ld,\"paced\":{\"frames\":%zu,\"min_ms\":"
         "%.3f,"
@@ -147,7 +152,7 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         static_cast<unsigned long long>(s.textureBytes),
         static_cast<unsigned long long>(s.decodedTextureBytes), s.rawReadMs, f.size(), wall.median,
         wall.p95, wall.max, cpu.median, cpu.p95, cpu.max, tested.mean, nodes.mean, submitted.mean,
-        triangles.mean, draws.mean, allocations.median,
+        triangles.mean, draws.mean, materials.mean, binds.mean, allocations.median,
         static_cast<unsigned long long>(tour.idealFrameTriangles),
         static_cast<unsigned long long>(tour.idealTriangles), run.peakResidentKb,
         pacing.intervalsMs.size(), paced.min, paced.median, paced.max, paced.outside);

@@ -64,6 +64,8 @@ FrameRecord measuredFrame(zelvanor::Engine& engine, GlxWindow& window) {
     record.objectsSubmitted = stats.objectsSubmitted;
     record.triangles = stats.triangles;
     record.drawCalls = stats.drawCalls;
+    record.materialsApplied = stats.materialsApplied;
+    record.textureBinds = stats.textureBinds;
     return record;
 }
 

@@ -18,6 +18,8 @@ struct FrameRecord {
     std::uint64_t objectsSubmitted = 0;
     std::uint64_t triangles = 0;
     std::uint64_t drawCalls = 0;
+    std::uint64_t materialsApplied = 0;
+    std::uint64_t textureBinds = 0;
     std::uint64_t allocations = 0;  // operator new calls during the frame
 };
 

@@ -61,6 +61,12 @@ bool MaterialTextures::isEmpty() const {
     return true;
 }
 
+int MaterialTextures::countUnits() const {
+    int count = 0;
+    for (const CTexture* texture : units) count += texture ? 1 : 0;
+    return count;
+}
+
 void MaterialTextures::bindAll() const {
     for (int unit = 0; unit < kTextureUnits; ++unit) {
         if (units[unit]) bindOn(unit, units[unit]);

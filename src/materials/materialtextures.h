@@ -21,6 +21,7 @@ public:
     void setUnit(int unit, unsigned glTextureName);
     void setTexture(int unit, CTexture* texture);
     bool isEmpty() const;
+    int countUnits() const;
 
     // Binds (unbinds) the texture of every non-empty unit on that unit; the active texture unit
     // is left at the last unit handled.

@@ -14,6 +14,8 @@ struct FrameStats {
     std::uint64_t objectsSubmitted = 0;
     std::uint64_t drawCalls = 0;
     std::uint64_t triangles = 0;
+    std::uint64_t materialsApplied = 0;
+    std::uint64_t textureBinds = 0;
 
     void reset() { *this = FrameStats(); }
 };

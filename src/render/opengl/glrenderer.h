@@ -5,6 +5,9 @@
 #include "render/irenderer.h"
 
 namespace zelvanor {
+namespace materials {
+class CTexture;
+}
 namespace render {
 
 // The renderer on the fixed-function pipeline plus the extension entry points loaded by GLEW.
@@ -78,8 +81,11 @@ private:
     void queueObject(scene::ISceneObject* object);
     materials::Material* materialOf(int materialId);
     void drawEntry(const DrawQueue::Entry& entry);
-    void applyMaterial(const materials::Material& material);
-    void undoMaterial(const materials::Material& material);
+    // The simple path leaves unit 0's texture bound between consecutive materials that share
+    // it: `kept` is what the previous material left bound, `next` the material drawn next.
+    void applyMaterial(const materials::Material& material, const materials::CTexture* kept);
+    const materials::CTexture* undoMaterial(const materials::Material& material,
+                                            const materials::Material* next);
     void applySimpleSpecialCases(const materials::Material& material);
     void undoSimpleSpecialCases(const materials::Material& material);
 

@@ -1,5 +1,6 @@
 #include <GL/glew.h>
 
+#include "materials/ctexture.h"
 #include "materials/imaterialgroup.h"
 #include "materials/material.h"
 #include "math/itransform.h"
@@ -20,6 +21,19 @@ constexpr int kAlphaTestedOrder = 2;
 // Degrees of scroll per second of the water texture, applied as radians of texture offset.
 constexpr double kWaterDegreesPerSecond = 6.0;
 constexpr double kDegreesToRadians = 0.017453292519943295;
+
+const materials::CTexture* firstTexture(const materials::Material* material) {
+    return material ? material->getTextures().getUnit(0) : nullptr;
+}
+
+std::size_t runEnd(const std::vector<DrawQueue::Item>& items, std::size_t first) {
+    std::size_t end = first + 1;
+    while (end < items.size() && items[end].material == items[first].material &&
+           items[end].order == items[first].order) {
+        ++end;
+    }
+    return end;
+}
 
 void drawGroup(materials::IMaterialGroup* group, IRenderer& renderer) {
     VertexData* indexData = group->getIndexData();
@@ -80,19 +94,16 @@ void GLRenderer::drawImmediately(scene::ISceneObject* object, int attributeMask)
 
 void GLRenderer::drawQueue() {
     const std::vector<DrawQueue::Item>& items = queue.inDrawOrder();
+    const materials::CTexture* kept = nullptr;
     for (std::size_t i = 0; i < items.size();) {
-        const DrawQueue::Item& first = items[i];
-        const materials::Material& material = *first.material;
-        applyMaterial(material);
+        const materials::Material& material = *items[i].material;
+        const std::size_t end = runEnd(items, i);
+        applyMaterial(material, kept);
         if (shaderProgram) {
             shaderProgram->setUniform("materialId", static_cast<float>(material.getMaterialId()));
         }
-        for (; i < items.size() && items[i].material == first.material &&
-               items[i].order == first.order;
-             ++i) {
-            drawEntry(items[i].entry);
-        }
-        undoMaterial(material);
+        for (; i < end; ++i) drawEntry(items[i].entry);
+        kept = undoMaterial(material, end < items.size() ? items[end].material : nullptr);
     }
 }
 
@@ -109,23 +120,38 @@ void GLRenderer::drawEntry(const DrawQueue::Entry& entry) {
     glPopMatrix();
 }
 
-void GLRenderer::applyMaterial(const materials::Material& material) {
+void GLRenderer::applyMaterial(const materials::Material& material,
+                               const materials::CTexture* kept) {
+    ++frameStats().materialsApplied;
     if (!simpleMaterials) {
         material.applyFull();
+        frameStats().textureBinds += material.getTextures().countUnits();
         currentState.applyDifferences(material.getState());
         return;
     }
-    material.applySimple();
+    material.getColor().apply();
+    const materials::CTexture* texture = firstTexture(&material);
+    if (texture && texture != kept) {
+        glActiveTexture(GL_TEXTURE0);
+        texture->bind();
+        ++frameStats().textureBinds;
+    }
     applySimpleSpecialCases(material);
 }
 
-void GLRenderer::undoMaterial(const materials::Material& material) {
+const materials::CTexture* GLRenderer::undoMaterial(const materials::Material& material,
+                                                    const materials::Material* next) {
     if (!simpleMaterials) {
         material.undoFull();
-        return;
+        return nullptr;
     }
-    material.undoSimple();
+    materials::MaterialColor::restoreDefaults();
     undoSimpleSpecialCases(material);
+    const materials::CTexture* texture = firstTexture(&material);
+    if (!texture || texture == firstTexture(next)) return texture;
+    glActiveTexture(GL_TEXTURE0);
+    texture->unbind();
+    return nullptr;
 }
 
 void GLRenderer::applySimpleSpecialCases(const materials::Material& material) {

@@ -1,5 +1,7 @@
 #include "render/opengl/glrenderer.h"
 
+#include <IL/il.h>
+
 #include <memory>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "render/render_fixtures.h"
 #include "scene/light.h"
 #include "scene/octreescene.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -235,4 +238,61 @@ TEST_F(GLRendererGLTest, FrameStatsCountSubmissionsDrawCallsAndTriangles) {
     EXPECT_EQ(4u, stats.drawCalls);
     // Each rectangle is two triangles.
     EXPECT_EQ(8u, stats.triangles);
+}
+
+namespace {
+
+// A 2 x 2 uncompressed TGA of one colour, stored blue, green, red, alpha.
+std::string solidTga(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::string bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = 2;
+    bytes[14] = 2;
+    bytes[16] = 32;
+    bytes[17] = 8;
+    for (int i = 0; i < 4; ++i) bytes += std::string{char(b), char(g), char(r), char(0xff)};
+    return bytes;
+}
+
+}  // namespace
+
+// Two materials drawn one after the other that share their texture bind it once; the texture
+// still shows on both and is unbound once the queue is drawn.
+TEST_F(GLRendererGLTest, ConsecutiveMaterialsSharingATextureBindItOnce) {
+    ilInit();
+    orvant::test::TempDir dir;
+    const std::string stone = dir.write("stone.tga", solidTga(200, 100, 50));
+    const std::string slate = dir.write("slate.tga", solidTga(50, 100, 200));
+    struct Case {
+        const char* name;
+        std::string left, right;
+        std::uint64_t binds;
+        int rightRed, rightBlue;
+    } cases[] = {
+        {"shared", stone, stone, 1, 200, 50},
+        {"different", stone, slate, 2, 50, 200},
+    };
+    for (const Case& c : cases) {
+        // Named after the case: the scene takes a material named like one it has as that one.
+        Material left = glowing(std::string(c.name) + " left", Vec4(1, 1, 1, 1));
+        left.setTextureFile(0, c.left);
+        Material right = glowing(std::string(c.name) + " right", Vec4(1, 1, 1, 1));
+        right.setTextureFile(0, c.right);
+        glClear(GL_COLOR_BUFFER_BIT);
+        zelvanor::render::frameStats().reset();
+        renderer.submit(rect(-1.0f, 0.0f, addMaterial(left)), 0);
+        renderer.submit(rect(0.0f, 1.0f, addMaterial(right)), 0);
+        renderer.drawQueue();
+        renderer.clearQueue();
+
+        EXPECT_EQ(2u, zelvanor::render::frameStats().materialsApplied) << c.name;
+        EXPECT_EQ(c.binds, zelvanor::render::frameStats().textureBinds) << c.name;
+        EXPECT_TRUE(colourNear(readPixel(column(-0.5f), 32), 200, 100, 50)) << c.name;
+        EXPECT_TRUE(colourNear(readPixel(column(0.5f), 32), c.rightRed, 100, c.rightBlue))
+            << c.name;
+        GLint bound = -1;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(0, bound) << c.name;
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << c.name;
+    }
 }

@@ -130,9 +130,12 @@ bool MaterialTextures::readFileEntry(TextReader& in, const std::string& director
                                      const std::string& line, int unit) {
     std::string name = line.size() > 6 ? line.substr(6) : std::string();
     // No file name holds a NUL byte or ends in a carriage return (a stray one from a file written
-    // on Windows): either would be lost when the name is written and read back.
+    // on Windows) or a separator (a folder's name is written without it): any of them would be
+    // lost when the name is written and read back.
     name = name.substr(0, name.find('\0'));
-    while (!name.empty() && name.back() == '\r') name.pop_back();
+    while (!name.empty() && (name.back() == '\r' || name.back() == '/' || name.back() == '\\')) {
+        name.pop_back();
+    }
     CTexture* texture = nullptr;
     if (name.empty()) {
         ZV_LOG(LOG_WARN, "Texture entry without a file name in %s", in.getFileName().c_str());

@@ -9,6 +9,7 @@
 #include "engine/textreader.h"
 #include "materials/ctexturedevil.h"
 #include "materials/rendertargets.h"
+#include "mendral/testimages.h"
 #include "support/gl_context.h"
 #include "test_files.h"
 
@@ -38,14 +39,8 @@ std::string writeMaterial(const Material& material, const std::string& directory
 
 // A 2 x 2 true-colour TGA.
 std::string tinyTga() {
-    std::string bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = 2;
-    bytes[14] = 2;
-    bytes[16] = 32;
-    bytes[17] = 8;
-    for (int i = 0; i < 4; ++i) bytes += std::string("\x10\x20\x30\xff", 4);
-    return bytes;
+    return orvant::test::mendral::tgaBytes(
+        orvant::test::mendral::uniformPicture(2, 2, {0x30, 0x20, 0x10, 0xff}), false);
 }
 
 const char kColorFiveLines[] =

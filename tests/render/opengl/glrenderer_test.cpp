@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/boundingbox.h"
+#include "mendral/testimages.h"
 #include "render/framestats.h"
 #include "render/frustum.h"
 #include "render/render_fixtures.h"
@@ -15,6 +16,8 @@
 
 namespace {
 
+using orvant::test::mendral::tgaBytes;
+using orvant::test::mendral::uniformPicture;
 using rendertest::colourNear;
 using rendertest::glowing;
 using rendertest::makeObject;
@@ -240,29 +243,15 @@ TEST_F(GLRendererGLTest, FrameStatsCountSubmissionsDrawCallsAndTriangles) {
     EXPECT_EQ(8u, stats.triangles);
 }
 
-namespace {
-
-// A 2 x 2 uncompressed TGA of one colour, stored blue, green, red, alpha.
-std::string solidTga(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    std::string bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = 2;
-    bytes[14] = 2;
-    bytes[16] = 32;
-    bytes[17] = 8;
-    for (int i = 0; i < 4; ++i) bytes += std::string{char(b), char(g), char(r), char(0xff)};
-    return bytes;
-}
-
-}  // namespace
-
 // Two materials drawn one after the other that share their texture bind it once; the texture
 // still shows on both and is unbound once the queue is drawn.
 TEST_F(GLRendererGLTest, ConsecutiveMaterialsSharingATextureBindItOnce) {
     ilInit();
     orvant::test::TempDir dir;
-    const std::string stone = dir.write("stone.tga", solidTga(200, 100, 50));
-    const std::string slate = dir.write("slate.tga", solidTga(50, 100, 200));
+    const std::string stone =
+        dir.write("stone.tga", tgaBytes(uniformPicture(2, 2, {200, 100, 50, 255}), true));
+    const std::string slate =
+        dir.write("slate.tga", tgaBytes(uniformPicture(2, 2, {50, 100, 200, 255}), true));
     struct Case {
         const char* name;
         std::string left, right;

@@ -1,10 +1,24 @@
 #include "mendral/ctexturemanager.h"
 
+#include <filesystem>
+
 #include "engine/logger.h"
 #include "materials/ctexturedevil.h"
 #include "mendral/filenames.h"
 
 namespace zelvanor {
+namespace {
+
+// The plain form of a file name ("a/b/../c" as "a/c", no trailing separator). A name outside the
+// manager's path is kept whole as its label, so without this one file could become two textures.
+std::string plainName(const std::string& fileName) {
+    std::filesystem::path plain =
+        std::filesystem::path(filenames::toNativeSeparators(fileName)).lexically_normal();
+    if (!plain.has_filename() && plain.has_relative_path()) plain = plain.parent_path();
+    return plain.string();
+}
+
+}  // namespace
 
 // Never destroyed: textures outlive every material, and the OpenGL context may be gone at exit.
 CTextureManager& CTextureManager::instance() {
@@ -19,7 +33,7 @@ CTextureManager::~CTextureManager() {
 void CTextureManager::setPath(const std::string& value) {
     path = value;
     for (materials::CTexture* texture : textures)
-        texture->setLabel(filenames::getRelativePath(path, texture->getFileName()));
+        texture->setLabel(labelFor(texture->getFileName()));
 }
 
 unsigned CTextureManager::addTexture(const std::string& fileName) {
@@ -28,7 +42,7 @@ unsigned CTextureManager::addTexture(const std::string& fileName) {
 
 materials::CTexture* CTextureManager::getTexture(const std::string& fileName) {
     ZV_LOG(LOG_INFO, "Adding Texture: %s to Path: %s", fileName.c_str(), path.c_str());
-    std::string relative = filenames::getRelativePath(path, fileName);
+    std::string relative = labelFor(fileName);
     for (materials::CTexture* texture : textures)
         if (texture->getLabel() == relative) return texture;
     auto* texture = new materials::CTextureDevIL();
@@ -36,6 +50,10 @@ materials::CTexture* CTextureManager::getTexture(const std::string& fileName) {
     texture->setLabel(relative);
     textures.push_back(texture);
     return texture;
+}
+
+std::string CTextureManager::labelFor(const std::string& fileName) const {
+    return filenames::getRelativePath(path, plainName(fileName));
 }
 
 materials::CTexture* CTextureManager::getByGlName(unsigned name) const {

@@ -36,6 +36,8 @@ private:
     CTextureManager(const CTextureManager&) = delete;
     CTextureManager& operator=(const CTextureManager&) = delete;
 
+    std::string labelFor(const std::string& fileName) const;
+
     std::vector<materials::CTexture*> textures;
     std::string path;
 };

@@ -55,6 +55,21 @@ TEST_F(TextureManagerGLTest, SpellingsOfOneFileShareItsLabel) {
     EXPECT_EQ("texturas/stone.tga", manager().getByGlName(posix)->getLabel());
 }
 
+// Outside the path a file's whole name is its label: taken in its plain form, so that a material
+// naming it twice does not get two textures that it writes back under one name.
+TEST_F(TextureManagerGLTest, SpellingsOfOneFileOutsideThePathShareOneTexture) {
+    manager().setPath("relative/folder");
+    unsigned plain = manager().addTexture(dir.file("texturas/stone.tga"));
+    for (const std::string& spelling :
+         {dir.file("secxiv/../texturas/stone.tga"), dir.file("texturas/./stone.tga"),
+          dir.str() + "//texturas\\stone.tga"}) {
+        SCOPED_TRACE(spelling);
+        EXPECT_EQ(plain, manager().addTexture(spelling));
+    }
+    EXPECT_NE(0u, plain);
+    EXPECT_EQ(dir.file("texturas/stone.tga"), manager().getByGlName(plain)->getLabel());
+}
+
 TEST_F(TextureManagerGLTest, SameRelativeNameUnderAnotherPathIsAnotherTexture) {
     unsigned here = manager().addTexture(dir.file("texturas/stone.tga"));
     TempDir other;

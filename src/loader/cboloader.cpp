@@ -82,9 +82,7 @@ public:
 
 private:
     // Empty files, pipes and file systems that cannot map.
-    bool readStream(const std::string& path) {
-        return readWholeFile(path, copy);
-    }
+    bool readStream(const std::string& path) { return readWholeFile(path, copy); }
 
     void* mapped = nullptr;
     std::size_t length = 0;
@@ -92,22 +90,26 @@ private:
     std::vector<char> copy;
 };
 
-// Large lists are backed by 2 MB pages where the system offers them on request: filling hundreds
-// of megabytes of fresh memory otherwise costs one page fault per 4 KB, which made up most of the
-// reading time of a large town.
+// Large lists are backed by 2 MB pages where the system offers them on request, and every list
+// of some size has its pages made in one call before it is filled: filling hundreds of megabytes
+// of fresh memory otherwise costs one page fault per 4 KB, which made up most of the reading time
+// of a large town.
 template <typename T>
-std::vector<T> reservedOnHugePages(std::size_t count) {
+std::vector<T> reservedPrefaulted(std::size_t count) {
     constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+    constexpr std::size_t kPrefaulted = 64 * 1024;
     std::vector<T> list;
     list.reserve(count);
     const std::size_t bytes = count * sizeof(T);
-    if (bytes >= kHugePage) {
-        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-        const auto first = reinterpret_cast<std::uintptr_t>(list.data());
-        const std::uintptr_t start = (first + page - 1) / page * page;
-        const std::uintptr_t end = (first + bytes) / page * page;
-        if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-    }
+    if (bytes < kPrefaulted) return list;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t>(list.data());
+    const std::uintptr_t start = (first + page - 1) / page * page;
+    const std::uintptr_t end = (first + bytes) / page * page;
+    if (end <= start) return list;
+    void* pages = reinterpret_cast<void*>(start);
+    if (bytes >= kHugePage) madvise(pages, end - start, MADV_HUGEPAGE);
+    madvise(pages, end - start, MADV_POPULATE_WRITE);
     return list;
 }
 
@@ -292,13 +294,13 @@ private:
             std::size_t count = 0;
             if (!in.readCount(12, count)) return false;
             if (count == 0) continue;
-            render::AttributeList list = reservedOnHugePages<math::Vec3>(count);
+            render::AttributeList list = reservedPrefaulted<math::Vec3>(count);
             if (!in.readVec3s(list, count)) return false;
             data.setAttribute(number, std::move(list));
         }
         std::size_t count = 0;
         if (!in.readCount(4, count)) return false;
-        render::IndexList indices = reservedOnHugePages<std::uint32_t>(count);
+        render::IndexList indices = reservedPrefaulted<std::uint32_t>(count);
         if (!in.readUInt32s(indices, count)) return false;
         data.setIndices(std::move(indices));
         return true;

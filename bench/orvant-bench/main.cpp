@@ -1,11 +1,12 @@
 // Measures the viewer as a visitor meets it: start-up of a data folder, then a fixed tour.
 //
-//   orvant-bench [--edition xiv|xxi] [--frames N] [--data DIR] [--paced N] WORKDIR
+//   orvant-bench [--edition xiv|xxi] [--frames N] [--data DIR] [--paced N] [--cold] WORKDIR
 //
 // WORKDIR is the viewer's working directory (the town generator's "bin"); the data folder is
 // ../secxiv or ../secxxilite beside it, or DIR (relative to WORKDIR) as the viewer's --data
 // option gives it, and textures come from ../texturas. --paced adds N frames with the viewer's
-// 15 ms minimum frame and reports the intervals between them. Needs an X display
+// 15 ms minimum frame and reports the intervals between them. --cold reads every file from disk
+// (start-up after a reboot) instead of from the page cache. Needs an X display
 // (xvfb-run -a -s "-screen 0 1280x1024x24").
 #include <sys/resource.h>
 #include <unistd.h>
@@ -30,6 +31,7 @@ struct Arguments {
     bool xxi = false;
     int frames = 24;
     int paced = 0;
+    bool cold = false;
 };
 
 bool parse(int argc, char** argv, Arguments& args) {
@@ -45,6 +47,8 @@ bool parse(int argc, char** argv, Arguments& args) {
         } else if (arg == "--paced" && i + 1 < argc) {
             args.paced = std::atoi(argv[++i]);
             if (args.paced < 1) return false;
+        } else if (arg == "--cold") {
+            args.cold = true;
         } else if (arg == "--data" && i + 1 < argc) {
             args.dataFolder = argv[++i];
         } else if (args.workdir.empty() && arg[0] != '-') {
@@ -70,7 +74,7 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: orvant-bench [--edition xiv|xxi] [--frames N] [--data DIR] [--paced N] "
-            "WORKDIR\n");
+            "[--cold] WORKDIR\n");
         return 2;
     }
     if (chdir(args.workdir.c_str()) != 0) {
@@ -87,6 +91,7 @@ int main(int argc, char** argv) {
     run.width = kWidth;
     run.height = kHeight;
     orvantbench::StartupFigures startup;
+    startup.cold = args.cold;
     zelvanor::Engine* engine = orvantbench::startViewer(
         run.dataFolder, args.xxi ? zelvanor::Edition::XXILite : zelvanor::Edition::XIV, kWidth,
         kHeight, startup);

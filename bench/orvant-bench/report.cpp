@@ -99,8 +99,12 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
     std::printf("  physics build   %9.1f ms  (%ld page faults)\n", s.physicsMs, s.physicsFaults);
     std::printf("  compile/upload  %9.1f ms  (%ld page faults)\n", s.compileMs, s.compileFaults);
     std::printf("  other set-up    %9.1f ms\n", s.otherMs);
-    std::printf("  raw read floor  %9.1f ms  (%.1f MiB, page cache)\n", s.rawReadMs,
-                mib(readBytes));
+    std::printf("  raw read floor  %9.1f ms  (%.1f MiB, %s)\n", s.rawReadMs, mib(readBytes),
+                s.cold ? "from disk" : "page cache");
+    if (s.rawReadMs > 0.0) {
+        std::printf("  total without textures / raw read  %.1fx\n",
+                    (s.totalMs - s.textureMs) / s.rawReadMs);
+    }
     std::printf("frames            %zu  (%d viewpoints, under water: %s, stereo leg)\n", f.size(),
                 tour.viewpoints, tour.underWater ? "yes" : "no");
     std::printf("  frame wall ms   median %.2f  p95 %.2f  max %.2f\n", wall.median, wall.p95,
@@ -137,7 +141,8 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         "%.1f,\"cpu\":%.1f,"
         "\"read_parse\":%.1f,\"textures\":%.1f,\"physics\":%.1f,\"compile\":%.1f,\"other\":%.1f},"
         "\"bytes_read\":%llu,\"texture_bytes\":%llu,\"decoded_texture_bytes\":%llu,"
-        "\"raw_read_ms\":%.1f,\"frames\":%zu,\"frame_ms\":{\"median\":%.3f,\"p95\":%.3f,"
+        "\"raw_read_ms\":%.1f,\"cold\":%s,\"frames\":%zu,\"frame_ms\":{\"median\":%.3f,\"p95\":%."
+        "3f,"
         "\"max\":%.3f},\"frame_cpu_ms\":{\"median\":%.3f,\"p95\":%.3f,\"max\":%.3f},"
         "\"per_frame\":{\"objects_tested\":%.1f,\"nodes_tested\":%.1f,\"objects_submitted\":%.1f,"
         "\"triangles\":%.1f,\"draw_calls\":%.1f,\"materials_applied\":%.1f,\"texture_binds\":%.1f,"
@@ -150,9 +155,10 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         s.readParseMs, s.textureMs, s.physicsMs, s.compileMs, s.otherMs,
         static_cast<unsigned long long>(s.dataBytes),
         static_cast<unsigned long long>(s.textureBytes),
-        static_cast<unsigned long long>(s.decodedTextureBytes), s.rawReadMs, f.size(), wall.median,
-        wall.p95, wall.max, cpu.median, cpu.p95, cpu.max, tested.mean, nodes.mean, submitted.mean,
-        triangles.mean, draws.mean, materials.mean, binds.mean, allocations.median,
+        static_cast<unsigned long long>(s.decodedTextureBytes), s.rawReadMs,
+        s.cold ? "true" : "false", f.size(), wall.median, wall.p95, wall.max, cpu.median, cpu.p95,
+        cpu.max, tested.mean, nodes.mean, submitted.mean, triangles.mean, draws.mean,
+        materials.mean, binds.mean, allocations.median,
         static_cast<unsigned long long>(tour.idealFrameTriangles),
         static_cast<unsigned long long>(tour.idealTriangles), run.peakResidentKb,
         pacing.intervalsMs.size(), paced.min, paced.median, paced.max, paced.outside);

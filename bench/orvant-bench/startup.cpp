@@ -63,10 +63,21 @@ std::uint64_t fileSize(const std::string& path) {
     return stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
 
-double readRaw(const std::vector<std::string>& paths) {
+// Pages still mapped by someone stay in the cache.
+void dropFromCache(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0) continue;
+        posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
+double readRaw(const std::vector<std::string>& paths, bool cold) {
     static std::vector<char> buffer(1 << 20);
     double best = 0.0;
     for (int round = 0; round < 3; ++round) {
+        if (cold) dropFromCache(paths);
         Clock::time_point start = Clock::now();
         for (const std::string& path : paths) {
             int fd = ::open(path.c_str(), O_RDONLY);
@@ -123,10 +134,14 @@ zelvanor::Engine* startViewer(const std::string& dataFolder, zelvanor::Edition e
     const std::vector<std::string> paths = listFiles(dataFolder);
     figures.files = paths.size();
     for (const std::string& path : paths) figures.dataBytes += fileSize(path);
-    // Every phase is measured from the page cache, as the raw-read floor is.
-    std::vector<std::string> warm = listFiles("../texturas");
-    warm.insert(warm.end(), paths.begin(), paths.end());
-    readRaw(warm);
+    // Every phase reads as the raw-read floor does: all from the page cache, or all from disk.
+    std::vector<std::string> everything = listFiles("../texturas");
+    everything.insert(everything.end(), paths.begin(), paths.end());
+    if (figures.cold) {
+        dropFromCache(everything);
+    } else {
+        readRaw(everything, false);
+    }
 
     Clock::time_point start = Clock::now();
     double cpuStart = threadCpuMs();
@@ -184,7 +199,7 @@ zelvanor::Engine* startViewer(const std::string& dataFolder, zelvanor::Edition e
         readPaths.push_back(texture->getFileName());
         ++figures.textures;
     }
-    figures.rawReadMs = readRaw(readPaths);
+    figures.rawReadMs = readRaw(readPaths, figures.cold);
     return engine;
 }
 

@@ -31,6 +31,9 @@ struct StartupFigures {
     std::uint64_t textureBytes = 0;  // texture files read
     std::uint64_t decodedTextureBytes = 0;
     double rawReadMs = 0.0;  // the same files read with read() into one buffer, best of three
+    // Set by the caller: every file is read from disk (its pages dropped from the page cache
+    // first, as after a reboot), the raw read too; otherwise everything is read from the cache.
+    bool cold = false;
     std::size_t files = 0;
     std::vector<std::pair<std::string, double>> fileMs;  // each data file, textures included
     std::size_t textures = 0;

@@ -1,6 +1,8 @@
 #include "world/bulletsimulation.h"
 
 #include <algorithm>
+#include <iterator>
+#include <thread>
 
 #include "engine/logger.h"
 #include "scene/isceneobject.h"
@@ -119,19 +121,9 @@ bool BulletSimulation::addMeshBody(scene::ISceneObject* object,
         return false;
     }
 
-    btIndexedMesh part;
-    part.m_numTriangles = triangles;
-    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices.data());
-    part.m_triangleIndexStride = 3 * sizeof(uint32_t);
-    part.m_numVertices = static_cast<int>(positions.size());
-    part.m_vertexBase = reinterpret_cast<const unsigned char*>(positions.data());
-    part.m_vertexStride = sizeof(math::Vec3);
-    part.m_indexType = PHY_INTEGER;
-    part.m_vertexType = PHY_FLOAT;
-    auto mesh = std::make_unique<btTriangleIndexVertexArray>();
-    mesh->addIndexedMesh(part, PHY_INTEGER);
-    shapes.push_back(std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true, true));
-    meshes.push_back(std::move(mesh));
+    MeshShape built = takeShape(MeshLists{&positions, &indices});
+    meshes.push_back(std::move(built.mesh));
+    shapes.push_back(std::move(built.shape));
 
     btRigidBody* body = createBody(0.0f, object, shapes.back().get(), btVector3(0, 0, 0));
     if (object->getName() == kWaterObject) {
@@ -144,6 +136,31 @@ bool BulletSimulation::addMeshBody(scene::ISceneObject* object,
     body->setRestitution(0.0f);
     world->addRigidBody(body);
     return true;
+}
+
+void BulletSimulation::prebuildShapes(const std::vector<MeshLists>& lists) {
+    std::vector<MeshShape> built = buildMeshShapes(lists, std::thread::hardware_concurrency());
+    prebuilt.insert(prebuilt.end(), std::make_move_iterator(built.begin()),
+                    std::make_move_iterator(built.end()));
+}
+
+void BulletSimulation::dropPrebuiltShapes() {
+    prebuilt.clear();
+    nextPrebuilt = 0;
+}
+
+MeshShape BulletSimulation::takeShape(const MeshLists& lists) {
+    auto matches = [&lists](const MeshShape& shape) {
+        return shape.shape && shape.lists.positions == lists.positions &&
+               shape.lists.indices == lists.indices;
+    };
+    // Bodies are added in the order their shapes were built.
+    if (nextPrebuilt < prebuilt.size() && matches(prebuilt[nextPrebuilt])) {
+        return std::move(prebuilt[nextPrebuilt++]);
+    }
+    auto found = std::find_if(prebuilt.begin(), prebuilt.end(), matches);
+    if (found != prebuilt.end()) return std::move(*found);
+    return buildMeshShape(lists);
 }
 
 void BulletSimulation::addCharacter(float mass, scene::ISceneObject* object,

@@ -37,7 +37,18 @@ void BulletWorld::build() {
     if (!scene) return;
     geometry::BoundingBox* bounds = scene->getBoundingBox();
     createWorld(*bounds->getMin(), *bounds->getMax());
+    std::vector<MeshLists> lists;
+    for (scene::ISceneObject* object : *scene->getAllObjects()) {
+        render::IRenderable* renderable = object->getRenderable();
+        if (!renderable || !object->getTransform()) continue;
+        const render::AttributeList& positions = renderable->getVertexData()->getAttribute(0);
+        for (materials::IMaterialGroup* group : renderable->getMaterialGroups(-1)) {
+            lists.push_back({&positions, &group->getIndexData()->getIndexList()});
+        }
+    }
+    simulation->prebuildShapes(lists);
     for (scene::ISceneObject* object : *scene->getAllObjects()) addObjectBodies(object);
+    simulation->dropPrebuiltShapes();
 }
 
 void BulletWorld::addObjectBodies(scene::ISceneObject* object) {

@@ -23,6 +23,18 @@ constexpr float kLimiterBrake = 50.0f;
 const int kDrivenWheels[] = {2, 3};
 const int kSteeringOrder[] = {2, 3, 0, 1};
 
+// One triangle list per material group of the object's renderable, over its positions.
+std::vector<MeshLists> meshListsOf(scene::ISceneObject* object) {
+    std::vector<MeshLists> lists;
+    render::IRenderable* renderable = object->getRenderable();
+    if (!renderable) return lists;
+    const render::AttributeList& positions = renderable->getVertexData()->getAttribute(0);
+    for (materials::IMaterialGroup* group : renderable->getMaterialGroups(-1)) {
+        lists.push_back({&positions, &group->getIndexData()->getIndexList()});
+    }
+    return lists;
+}
+
 }  // namespace
 
 BulletWorld::BulletWorld() : scene(nullptr), engineForce(0.0f), brake(0.0f), steering(0.0f) {}
@@ -39,12 +51,9 @@ void BulletWorld::build() {
     createWorld(*bounds->getMin(), *bounds->getMax());
     std::vector<MeshLists> lists;
     for (scene::ISceneObject* object : *scene->getAllObjects()) {
-        render::IRenderable* renderable = object->getRenderable();
-        if (!renderable || !object->getTransform()) continue;
-        const render::AttributeList& positions = renderable->getVertexData()->getAttribute(0);
-        for (materials::IMaterialGroup* group : renderable->getMaterialGroups(-1)) {
-            lists.push_back({&positions, &group->getIndexData()->getIndexList()});
-        }
+        if (!object->getTransform()) continue;
+        std::vector<MeshLists> own = meshListsOf(object);
+        lists.insert(lists.end(), own.begin(), own.end());
     }
     simulation->prebuildShapes(lists);
     for (scene::ISceneObject* object : *scene->getAllObjects()) addObjectBodies(object);
@@ -52,11 +61,8 @@ void BulletWorld::build() {
 }
 
 void BulletWorld::addObjectBodies(scene::ISceneObject* object) {
-    render::IRenderable* renderable = object->getRenderable();
-    if (!renderable) return;
-    const render::AttributeList& positions = renderable->getVertexData()->getAttribute(0);
-    for (materials::IMaterialGroup* group : renderable->getMaterialGroups(-1)) {
-        addMeshBody(object, positions, group->getIndexData()->getIndexList());
+    for (const MeshLists& lists : meshListsOf(object)) {
+        addMeshBody(object, *lists.positions, *lists.indices);
     }
 }
 

@@ -5,10 +5,11 @@
 #include <cmath>
 #include <sstream>
 
-#include "log_capture.h"
+#include "support/log_capture.h"
 
 namespace {
 
+using orvant::test::LogCapture;
 using zelvanor::CCameraExplore;
 using zelvanor::CVector3;
 

@@ -10,11 +10,12 @@
 #include "materials/materiallibrarymanager.h"
 #include "project_test_support.h"
 #include "scene/ceditormodel.h"
+#include "support/log_capture.h"
 #include "support/regression_inputs.h"
 
 namespace {
 
-using projecttest::LogCapture;
+using orvant::test::LogCapture;
 using projecttest::TempFolder;
 using zelvanor::Project;
 using zelvanor::materials::MaterialLibraryManager;
@@ -64,7 +65,7 @@ TEST_F(ProjectHostileTest, MapLinesPastTheModelsMaterialsAreSkipped) {
         "\t\tS3DSDefaultMaterial=>town:Granite\n\t\tRed=> Pass #0:Red\n"
         "\t\tMore=>walls:Brick\n\t\tEvenMore=>roofs:Tile\n"
         "\tEND MATERIAL MAP\nEND PASS\nEND PASSES\n";
-    LogCapture log(folder);
+    LogCapture log;
     const std::string written = loadAndWrite("PROJECT\n" + pass + "END PROJECT\n");
     EXPECT_EQ(2u, project.getPass(0)->getModel()->getMaterialMap().size());
     EXPECT_EQ(2, projecttest::occurrences(log.text(), "past the model's 2 materials"))

@@ -11,10 +11,11 @@
 #include "materials/materiallibrarymanager.h"
 #include "project_test_support.h"
 #include "scene/octreescene.h"
+#include "support/log_capture.h"
 
 namespace {
 
-using projecttest::LogCapture;
+using orvant::test::LogCapture;
 using projecttest::occurrences;
 using projecttest::TempFolder;
 using zelvanor::Project;
@@ -174,7 +175,7 @@ TEST_F(ProjectTest, LoadSkipsLightsOutsideTheTableNamelessLibrariesAndTheActiveP
         "LIGHT #2\n\tPOSITION=1,x,3,4\n\tLIGHTWHERE=4\nunknown line\nEND LIGHT\n"
         "END LIGHTS\nSOMETHING ELSE\nMATERIAL LIBS\nLIB\nEND MATERIAL LIBS\nEND PROJECT\n");
     const int active = project.getActivePass();
-    LogCapture log(folder);
+    LogCapture log;
     ASSERT_TRUE(project.load(folder.get(), "p.prj"));
     EXPECT_EQ(3, occurrences(log.text(), "WARN")) << log.text();
     EXPECT_TRUE(contains(log.text(), "Library without a name")) << log.text();
@@ -222,12 +223,12 @@ TEST_F(ProjectTest, ReadingStopsAtTheEndOfATruncatedFile) {
           Case{"PROJECT\nUSE LIBS\n", "inside USE LIBS"}, Case{"PROJECT\n", "inside PROJECT"}}) {
         SCOPED_TRACE(c.text);
         folder.write("cut.prj", c.text);
-        LogCapture log(folder);
+        LogCapture log;
         EXPECT_FALSE(project.load(folder.get(), "cut.prj"));
         EXPECT_EQ(1, occurrences(log.text(), "ERROR")) << log.text();
         EXPECT_TRUE(contains(log.text(), c.section)) << log.text();
     }
-    LogCapture log(folder);
+    LogCapture log;
     EXPECT_FALSE(project.load(folder.get(), "missing.prj"));
     EXPECT_TRUE(contains(log.text(), "Cannot open file")) << log.text();
 }

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
@@ -12,8 +11,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "engine/logger.h"
 
 namespace projecttest {
 
@@ -40,26 +37,6 @@ public:
     }
     std::string read(const std::string& name) const {
         std::ifstream in(file(name), std::ios::binary);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        return buffer.str();
-    }
-
-private:
-    std::string path;
-};
-
-// Collects the engine's log lines for the lifetime of the object.
-class LogCapture {
-public:
-    explicit LogCapture(const TempFolder& folder) : path(folder.file("log.txt")) {
-        std::remove(path.c_str());
-        zelvanor::Logger::instance().clearOutputs();
-        zelvanor::Logger::instance().addOutput(zelvanor::LOG_ALL, path);
-    }
-    ~LogCapture() { zelvanor::Logger::instance().clearOutputs(); }
-    std::string text() const {
-        std::ifstream in(path);
         std::stringstream buffer;
         buffer << in.rdbuf();
         return buffer.str();

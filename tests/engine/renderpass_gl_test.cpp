@@ -12,11 +12,12 @@
 #include "project_test_support.h"
 #include "scene/ceditormodel.h"
 #include "support/gl_context.h"
+#include "support/log_capture.h"
 
 namespace {
 
 using orvant::test::GLTest;
-using projecttest::LogCapture;
+using orvant::test::LogCapture;
 using projecttest::TempFolder;
 using zelvanor::RenderPass;
 
@@ -172,7 +173,7 @@ TEST_F(RenderPassGLTest, ResizingKeepsTheTargetObjectsThatMaterialsHold) {
 TEST_F(RenderPassGLTest, UnusableTargetSizeDrawsToTheWindowWithAWarning) {
     for (const char* size : {"1", "0", "100000"}) {
         SCOPED_TRACE(size);
-        LogCapture log(folder);
+        LogCapture log;
         RenderPass pass;
         readPass(pass, std::string("\tRT SIZE=") + size + "\n\tNUM RT=2\nEND PASS\n");
         EXPECT_EQ(0u, pass.getFramebuffer());

@@ -9,11 +9,12 @@
 #include "engine/textreader.h"
 #include "project_test_support.h"
 #include "scene/ceditormodel.h"
+#include "support/log_capture.h"
 #include "support/regression_inputs.h"
 
 namespace {
 
-using projecttest::LogCapture;
+using orvant::test::LogCapture;
 using projecttest::TempFolder;
 using zelvanor::RenderPass;
 using zelvanor::TextReader;
@@ -63,7 +64,7 @@ TEST_F(RenderPassHostileTest, MapEntryWhoseWrittenLineWouldNotFitIsSkipped) {
     };
     for (const Case& c : {Case{fits, true}, Case{fits + "m", false}}) {
         SCOPED_TRACE(c.material.size());
-        LogCapture log(folder);
+        LogCapture log;
         RenderPass pass;
         const std::string written =
             readAndWrite(head + "x>l:" + c.material + "\n\tEND MATERIAL MAP\nEND PASS\n", pass);

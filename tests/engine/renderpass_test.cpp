@@ -11,10 +11,11 @@
 #include "loader/model3ds.h"
 #include "project_test_support.h"
 #include "scene/ceditormodel.h"
+#include "support/log_capture.h"
 
 namespace {
 
-using projecttest::LogCapture;
+using orvant::test::LogCapture;
 using projecttest::occurrences;
 using projecttest::TempFolder;
 using zelvanor::RenderPass;
@@ -126,7 +127,7 @@ TEST_F(RenderPassTest, TargetCountOutsideZeroToFourIsClampedWithAWarning) {
     };
     for (const Case& c : {Case{7, 4, true}, Case{4, 4, false}, Case{-2, 0, true}}) {
         SCOPED_TRACE(c.written);
-        LogCapture log(folder);
+        LogCapture log;
         RenderPass pass;
         readPass(pass, "\tNUM RT=" + std::to_string(c.written) + "\nEND PASS\n", folder.get());
         EXPECT_EQ(c.kept, pass.getTargetCount());
@@ -144,7 +145,7 @@ TEST_F(RenderPassTest, InputEndingInsideASectionIsReportedOnce) {
                           Case{"\tMATERIAL MAP\n\t\ta=>l:m\n", "inside MATERIAL MAP"},
                           Case{"CAMERA\nPOS=1,2,3\n", "inside CAMERA"}}) {
         SCOPED_TRACE(c.section);
-        LogCapture log(folder);
+        LogCapture log;
         RenderPass pass;
         EXPECT_FALSE(readPass(pass, c.text, folder.get()));
         EXPECT_EQ(1, occurrences(log.text(), "Unexpected end of file")) << log.text();

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "../scene/scenetest_log.h"
 #include "cbo_fixture.h"
 #include "geometry/mesh.h"
 #include "loader/cboloader.h"
@@ -14,10 +13,12 @@
 #include "scene/octreenode.h"
 #include "scene/octreescene.h"
 #include "scene/sceneobject.h"
+#include "support/log_capture.h"
 
 namespace {
 
 using cbotest::Bytes;
+using orvant::test::LogCapture;
 using zelvanor::CboLoader;
 using zelvanor::materials::Material;
 using zelvanor::math::Vec3;
@@ -299,7 +300,7 @@ TEST_F(CboReaderTest, BadInputIsRejectedWithItsOffsetAndTheSceneUntouched) {
          "the file ends inside", 0},
     };
     for (const Case& c : cases) {
-        scenetest::LogCapture log;
+        LogCapture log;
         OctreeScene scene;
         fill(scene);
         Snapshot before(scene);
@@ -331,7 +332,7 @@ TEST_F(CboReaderTest, FileCutAtEveryLengthIsRejectedCleanly) {
 }
 
 TEST_F(CboReaderTest, MissingFileIsReported) {
-    scenetest::LogCapture log;
+    LogCapture log;
     OctreeScene scene;
     path = cbotest::tempPath("missing");
     EXPECT_FALSE(CboLoader::load(&scene, path));

@@ -9,10 +9,12 @@
 #include "intMatrix.h"
 #include "intMesh.h"
 #include "intTriangles.h"
+#include "support/log_capture.h"
 
 namespace {
 
 using namespace orvant::test::dae;
+using orvant::test::LogCapture;
 using orvant::test::TempFile;
 using orvant::test::dae::Loaded;
 using zelvanor::intLevel;

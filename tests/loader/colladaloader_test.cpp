@@ -13,10 +13,12 @@
 #include "mendral/filepath.h"
 #include "scene/isceneobject.h"
 #include "scene/octreescene.h"
+#include "support/log_capture.h"
 
 namespace {
 
 using namespace orvant::test::dae;
+using orvant::test::LogCapture;
 using orvant::test::TempFile;
 using zelvanor::SceneFactory;
 using zelvanor::SceneFactoryError;

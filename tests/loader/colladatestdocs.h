@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "colladatestfiles.h"
-#include "engine/logger.h"
 #include "intLibrary.h"
 #include "intMesh.h"
 #include "intRegistration.h"
@@ -83,25 +82,6 @@ inline std::string quadMesh(const std::string& material) {
                          input("TANGENT", "tan", 0) + input("BINORMAL", "bin", 0),
                      "0 1 2 0 2 3");
 }
-
-// Collects the log lines written while it exists.
-class LogCapture {
-public:
-    LogCapture() : file(".log", "") {
-        zelvanor::Logger::instance().addOutput(zelvanor::LOG_ALL, file.getPath());
-    }
-    ~LogCapture() { zelvanor::Logger::instance().clearOutputs(); }
-    std::string text() const {
-        std::ifstream in(file.getPath());
-        std::ostringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-    bool contains(const std::string& part) const { return text().find(part) != std::string::npos; }
-
-private:
-    TempFile file;
-};
 
 // A document opened with the engine's integration classes registered and their objects made.
 class Loaded {

@@ -10,6 +10,7 @@
 #include "materials/material.h"
 #include "materials/materiallibrary.h"
 #include "materials/texturesection.h"
+#include "support/log_capture.h"
 #include "support/regression_inputs.h"
 #include "test_files.h"
 

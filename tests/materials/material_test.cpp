@@ -11,6 +11,7 @@
 #include "materials/rendertargets.h"
 #include "mendral/testimages.h"
 #include "support/gl_context.h"
+#include "support/log_capture.h"
 #include "test_files.h"
 
 namespace {

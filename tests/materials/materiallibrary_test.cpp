@@ -6,6 +6,7 @@
 
 #include "materials/material.h"
 #include "materials/materiallibrarymanager.h"
+#include "support/log_capture.h"
 #include "test_files.h"
 
 namespace {

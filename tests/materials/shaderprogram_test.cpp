@@ -7,6 +7,7 @@
 
 #include "engine/textreader.h"
 #include "support/gl_context.h"
+#include "support/log_capture.h"
 #include "test_files.h"
 
 namespace {

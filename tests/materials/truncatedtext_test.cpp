@@ -5,6 +5,7 @@
 
 #include "materials/material.h"
 #include "materials/materiallibrary.h"
+#include "support/log_capture.h"
 #include "test_files.h"
 
 namespace {

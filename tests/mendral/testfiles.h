@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/log_capture.h"
 #include "support/temp_files.h"
 
 namespace orvant::test::mendral {

@@ -12,10 +12,11 @@
 #include "render/opengl/lispsmalgorithm.h"
 #include "render/render_fixtures.h"
 #include "scene/octreescene.h"
-#include "scene/scenetest_log.h"
+#include "support/log_capture.h"
 
 namespace {
 
+using orvant::test::LogCapture;
 using rendertest::CameraRig;
 using rendertest::colourNear;
 using rendertest::glowing;
@@ -37,7 +38,7 @@ RenderManager& manager() {
 class RenderManagerTest : public ::testing::Test {};
 
 TEST_F(RenderManagerTest, UnknownAlgorithmIsReportedAndNothingIsAdded) {
-    scenetest::LogCapture log;
+    LogCapture log;
     const std::size_t before = manager().getAlgorithms().size();
     EXPECT_FALSE(manager().addAlgorithm("Deferred"));
     EXPECT_EQ(before, manager().getAlgorithms().size());

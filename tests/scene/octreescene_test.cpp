@@ -16,10 +16,11 @@
 #include "scene/sceneobject.h"
 #include "scene/scenerenderer.h"
 #include "scene_fixtures.h"
-#include "scenetest_log.h"
+#include "support/log_capture.h"
 
 namespace {
 
+using orvant::test::LogCapture;
 using scenetest::makeMesh;
 using scenetest::trianglesAt;
 using zelvanor::materials::Material;
@@ -108,7 +109,7 @@ TEST(OctreeSceneTest, MaterialByIdGoesThroughThePassMap) {
 }
 
 TEST(OctreeSceneTest, BuildMovesObjectsIntoTheOctreeOnce) {
-    scenetest::LogCapture log;
+    LogCapture log;
     OctreeScene scene;
     scene.add(objectAt(trianglesAt(Vec3(1, 1, 1), 25001), "big"));
     scene.add(objectAt(trianglesAt(Vec3(-1, -1, -1), 1), "small"));
@@ -129,7 +130,7 @@ TEST(OctreeSceneTest, BuildMovesObjectsIntoTheOctreeOnce) {
 }
 
 TEST(OctreeSceneTest, SecondCompileIsRefused) {
-    scenetest::LogCapture log;
+    LogCapture log;
     OctreeScene scene;
     EXPECT_TRUE(scene.compile());
     EXPECT_FALSE(scene.compile());
@@ -137,7 +138,7 @@ TEST(OctreeSceneTest, SecondCompileIsRefused) {
 }
 
 TEST(OctreeSceneTest, BuildAfterCompileIsRefusedAndKeepsTheObjects) {
-    scenetest::LogCapture log;
+    LogCapture log;
     OctreeScene scene;
     ASSERT_TRUE(scene.compile());
     scene.add(objectAt(trianglesAt(Vec3(1, 1, 1), 2), "wall"));

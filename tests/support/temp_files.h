@@ -4,10 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-
-#include "engine/logger.h"
 
 namespace orvant::test {
 
@@ -38,39 +35,6 @@ public:
 
 private:
     std::string path;
-};
-
-// Sends every log line into a temporary file for the lifetime of the capture.
-class LogCapture {
-public:
-    LogCapture() : logFile(dir.file("log.txt")) {
-        zelvanor::Logger::instance().clearOutputs();
-        zelvanor::Logger::instance().addOutput(zelvanor::LOG_ALL, logFile);
-    }
-    ~LogCapture() { zelvanor::Logger::instance().clearOutputs(); }
-
-    std::string text() const {
-        std::ifstream in(logFile);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-    // True when a line of the given level holds the fragment.
-    bool has(const std::string& levelName, const std::string& fragment) const {
-        std::istringstream lines(text());
-        std::string line;
-        while (std::getline(lines, line)) {
-            if (line.rfind("[" + levelName + "]", 0) == 0 &&
-                line.find(fragment) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    TempDir dir;
-    std::string logFile;
 };
 
 }  // namespace orvant::test

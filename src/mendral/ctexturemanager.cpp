@@ -34,6 +34,13 @@ void CTextureManager::setPath(const std::string& value) {
     path = value;
     for (materials::CTexture* texture : textures)
         texture->setLabel(labelFor(texture->getFileName()));
+    indexLabels();
+}
+
+// Should two textures ever share a label, the one made first keeps answering to it.
+void CTextureManager::indexLabels() {
+    byLabel.clear();
+    for (materials::CTexture* texture : textures) byLabel.emplace(texture->getLabel(), texture);
 }
 
 unsigned CTextureManager::addTexture(const std::string& fileName) {
@@ -43,12 +50,13 @@ unsigned CTextureManager::addTexture(const std::string& fileName) {
 materials::CTexture* CTextureManager::getTexture(const std::string& fileName) {
     ZV_LOG(LOG_INFO, "Adding Texture: %s to Path: %s", fileName.c_str(), path.c_str());
     std::string relative = labelFor(fileName);
-    for (materials::CTexture* texture : textures)
-        if (texture->getLabel() == relative) return texture;
+    auto known = byLabel.find(relative);
+    if (known != byLabel.end()) return known->second;
     auto* texture = new materials::CTextureDevIL();
     texture->load(fileName);
     texture->setLabel(relative);
     textures.push_back(texture);
+    byLabel.emplace(relative, texture);
     return texture;
 }
 

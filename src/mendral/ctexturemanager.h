@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zelvanor {
@@ -37,8 +38,11 @@ private:
     CTextureManager& operator=(const CTextureManager&) = delete;
 
     std::string labelFor(const std::string& fileName) const;
+    void indexLabels();
 
+    // In the order they were made; byLabel finds one by its label without walking them all.
     std::vector<materials::CTexture*> textures;
+    std::unordered_map<std::string, materials::CTexture*> byLabel;
     std::string path;
 };
 

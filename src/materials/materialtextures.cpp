@@ -10,6 +10,7 @@
 #include "materials/rendertargets.h"
 #include "materials/textformat.h"
 #include "mendral/ctexturemanager.h"
+#include "mendral/filenames.h"
 
 namespace zelvanor {
 namespace materials {
@@ -34,6 +35,21 @@ bool parseLabel(const std::string& line, int& pass, int& target) {
     std::smatch match;
     if (!std::regex_match(line, match, pattern)) return false;
     return parseInt(match[1].str(), pass) && parseInt(match[2].str(), target);
+}
+
+// No file name holds a NUL byte or ends in a carriage return (a stray one from a file written on
+// Windows) or a separator (a folder's name is written without it), nor may its plain form end in
+// a carriage return ("a\r/." is written as "a\r"): any of them would be lost when the name is
+// written and read back. Each pass shortens the name, so the loop ends.
+std::string readableName(std::string name) {
+    name = name.substr(0, name.find('\0'));
+    for (;;) {
+        while (!name.empty() && (name.back() == '\r' || name.back() == '/' || name.back() == '\\'))
+            name.pop_back();
+        std::string plain = filenames::plainName(name);
+        if (plain.empty() || plain.back() != '\r') return name;
+        name = plain;
+    }
 }
 
 }  // namespace
@@ -128,14 +144,7 @@ bool MaterialTextures::readEntry(TextReader& in, const std::string& directory,
 
 bool MaterialTextures::readFileEntry(TextReader& in, const std::string& directory,
                                      const std::string& line, int unit) {
-    std::string name = line.size() > 6 ? line.substr(6) : std::string();
-    // No file name holds a NUL byte or ends in a carriage return (a stray one from a file written
-    // on Windows) or a separator (a folder's name is written without it): any of them would be
-    // lost when the name is written and read back.
-    name = name.substr(0, name.find('\0'));
-    while (!name.empty() && (name.back() == '\r' || name.back() == '/' || name.back() == '\\')) {
-        name.pop_back();
-    }
+    std::string name = readableName(line.size() > 6 ? line.substr(6) : std::string());
     CTexture* texture = nullptr;
     if (name.empty()) {
         ZV_LOG(LOG_WARN, "Texture entry without a file name in %s", in.getFileName().c_str());

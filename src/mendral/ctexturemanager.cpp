@@ -1,24 +1,10 @@
 #include "mendral/ctexturemanager.h"
 
-#include <filesystem>
-
 #include "engine/logger.h"
 #include "materials/ctexturedevil.h"
 #include "mendral/filenames.h"
 
 namespace zelvanor {
-namespace {
-
-// The plain form of a file name ("a/b/../c" as "a/c", no trailing separator). A name outside the
-// manager's path is kept whole as its label, so without this one file could become two textures.
-std::string plainName(const std::string& fileName) {
-    std::filesystem::path plain =
-        std::filesystem::path(filenames::toNativeSeparators(fileName)).lexically_normal();
-    if (!plain.has_filename() && plain.has_relative_path()) plain = plain.parent_path();
-    return plain.string();
-}
-
-}  // namespace
 
 // Never destroyed: textures outlive every material, and the OpenGL context may be gone at exit.
 CTextureManager& CTextureManager::instance() {
@@ -61,7 +47,9 @@ materials::CTexture* CTextureManager::getTexture(const std::string& fileName) {
 }
 
 std::string CTextureManager::labelFor(const std::string& fileName) const {
-    return filenames::getRelativePath(path, plainName(fileName));
+    // Taken in its plain form: a name outside the path is kept whole as its label, so without it
+    // one file could become two textures.
+    return filenames::getRelativePath(path, filenames::plainName(fileName));
 }
 
 materials::CTexture* CTextureManager::getByGlName(unsigned name) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <boost/filesystem.hpp>
 #include <cctype>
+#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -81,6 +82,13 @@ std::string toNativeSeparators(const std::string& path) {
     std::string result = path;
     std::replace(result.begin(), result.end(), '\\', '/');
     return result;
+}
+
+std::string plainName(const std::string& path) {
+    std::filesystem::path plain =
+        std::filesystem::path(toNativeSeparators(path)).lexically_normal();
+    if (!plain.has_filename() && plain.has_relative_path()) plain = plain.parent_path();
+    return plain.string();
 }
 
 std::string getRelativePath(const std::string& base, const std::string& target) {

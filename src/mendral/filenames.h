@@ -19,5 +19,7 @@ std::string stripExtension(const std::string& path);
 std::string getExtensionLower(const std::string& path);
 // Every backslash turned into "/", so that a path written on Windows opens here.
 std::string toNativeSeparators(const std::string& path);
+// The plain form of a name: "/" separators, "a/b/../c" as "a/c", no trailing separator.
+std::string plainName(const std::string& path);
 
 }  // namespace zelvanor::filenames

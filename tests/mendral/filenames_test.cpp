@@ -17,6 +17,23 @@ TEST(FilenamesTest, ExtensionHelpersUseTheLastDotOfTheWholeText) {
     EXPECT_EQ("town", filenames::getExtensionLower("TOWN"));
 }
 
+// One file has one plain name however it is spelled; a name that climbs out keeps its "..".
+TEST(FilenamesTest, PlainNameOfEachSpelling) {
+    struct Case {
+        const char* spelled;
+        const char* plain;
+    } cases[] = {{"a/b/../c", "a/c"},
+                 {"a\\b\\", "a/b"},
+                 {"./x/./y", "x/y"},
+                 {"/data//town.dae", "/data/town.dae"},
+                 {"../t/x.jpg", "../t/x.jpg"},
+                 {"a/..", "."},
+                 {"/", "/"},
+                 {"", ""},
+                 {"\r\r/.", "\r\r"}};
+    for (const Case& c : cases) EXPECT_EQ(c.plain, filenames::plainName(c.spelled)) << c.spelled;
+}
+
 TEST(FilenamesTest, DirectoryAndLeafTakeBackslashesAsSeparators) {
     struct Case {
         const char* path;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "cbo_fixture.h"
-#include "engine/logger.h"
 #include "geometry/mesh.h"
 #include "loader/cboloader.h"
 #include "materials/material.h"
@@ -13,6 +12,7 @@
 #include "scene/octreescene.h"
 #include "scene/sceneobject.h"
 #include "support/gl_context.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -84,7 +84,6 @@ TEST_F(CboUploadedGLTest, ACompiledSceneIsWrittenWithTheGeometryReadBack) {
 
 TEST_F(CboUploadedGLTest, GeometryThatCannotBeReadBackIsRefusedBeforeTheFileIsTouched) {
     const std::string path = cbotest::tempPath("refused");
-    const std::string log = cbotest::tempPath("log");
     cbotest::writeFile(path, "previous scene");
     zelvanor::scene::OctreeScene scene;
     fill(scene);
@@ -94,16 +93,13 @@ TEST_F(CboUploadedGLTest, GeometryThatCannotBeReadBackIsRefusedBeforeTheFileIsTo
     GLuint normals = vertices.getBuffer(ATTRIBUTE_NORMAL);
     glDeleteBuffers(1, &normals);
 
-    zelvanor::Logger::instance().addOutput(zelvanor::LOG_ERROR, log);
+    orvant::test::LogCapture logs;
     EXPECT_FALSE(zelvanor::CboLoader::save(&scene, path));
-    zelvanor::Logger::instance().clearOutputs();
     EXPECT_EQ("previous scene", cbotest::readFile(path));
-    EXPECT_NE(std::string::npos,
-              cbotest::readFile(log).find("the geometry of object wall was uploaded and cannot be "
-                                          "read back"))
-        << cbotest::readFile(log);
+    EXPECT_TRUE(
+        logs.has("ERROR", "the geometry of object wall was uploaded and cannot be read back"))
+        << logs.text();
     std::remove(path.c_str());
-    std::remove(log.c_str());
 }
 
 }  // namespace

@@ -9,16 +9,16 @@
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/logger.h"
 #include "loader/model3ds.h"
 #include "materials/material.h"
 #include "materials/materiallibrary.h"
 #include "materials/materiallibrarymanager.h"
 #include "support/gl_context.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -132,27 +132,16 @@ Bytes sampleFile() {
 
 class Load3dsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        logPath = tempPath(".log");
-        zelvanor::Logger::instance().clearOutputs();
-        zelvanor::Logger::instance().addOutput(zelvanor::LOG_ALL, logPath);
-    }
-    void TearDown() override {
-        zelvanor::Logger::instance().clearOutputs();
-        std::remove(logPath.c_str());
-    }
+    void SetUp() override { logs.emplace(); }
+    void TearDown() override { logs.reset(); }
     std::string tempPath(const std::string& suffix) const {
         return ::testing::TempDir() + "load3ds_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
                std::to_string(getpid()) + suffix;
     }
-    std::string log() const {
-        std::ifstream in(logPath);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        return buffer.str();
-    }
-    std::string logPath;
+    std::string log() const { return logs->text(); }
+    // Restarted by table tests so that each case reads only its own lines.
+    std::optional<orvant::test::LogCapture> logs;
 };
 
 void expectPoint(const std::vector<float>& values, int index, float x, float y, float z) {
@@ -381,9 +370,8 @@ TEST_F(Load3dsTest, MalformedFilesAreRejectedWithAReason) {
         EXPECT_NE(std::string::npos, text.find("[ERROR]")) << text;
         EXPECT_NE(std::string::npos, text.find("bad.3ds")) << text;
         EXPECT_NE(std::string::npos, text.find(c.reason)) << text;
-        zelvanor::Logger::instance().clearOutputs();
-        std::remove(logPath.c_str());
-        zelvanor::Logger::instance().addOutput(zelvanor::LOG_ALL, logPath);
+        logs.reset();
+        logs.emplace();
     }
 }
 

@@ -4,15 +4,12 @@
 #include <wx/init.h>
 #include <wx/platinfo.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/logger.h"
 #include "engine/project.h"
 #include "engine/renderpass.h"
 #include "frmmainframe.h"
@@ -26,6 +23,7 @@
 #include "scene/light.h"
 #include "scene/octreescene.h"
 #include "shellasserts.h"
+#include "support/log_capture.h"
 #include "world/iworld.h"
 
 namespace {
@@ -71,13 +69,6 @@ const char* const kGroundDocument = R"(<?xml version="1.0" encoding="utf-8"?>
 </COLLADA>
 )";
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Answers the frame's questions with prepared folders and paths and keeps its notices.
 class ScriptedDialogs : public AuthoringDialogs {
 public:
@@ -119,7 +110,6 @@ protected:
     }
 
     void TearDown() override {
-        zelvanor::Logger::instance().clearOutputs();
         frame->Destroy();
         wxTheApp->ProcessIdle();
         fs::remove_all(root);
@@ -144,8 +134,6 @@ protected:
         event.SetEventObject(frame->getCanvas());
         frame->getCanvas()->ProcessWindowEvent(event);
     }
-
-    std::string logPath() { return (root / "log.txt").string(); }
 
     zelvanor::scene::Camera* mainCamera() { return engine->getScene()->getCamera("MainCamera"); }
 
@@ -260,19 +248,15 @@ TEST_F(FrameCommandsGLTest, FlyMovesTheCameraWithTheArrowsAndWalkGivesThemBack) 
 
 // Start-up compiles the scene, so a build there is refused; a new scene builds once.
 TEST_F(FrameCommandsGLTest, BuildIsRefusedOnTheCompiledSceneAndTheSecondTimeWithTheCriticalLine) {
-    zelvanor::Logger::instance().addOutput(zelvanor::LOG_ALL, logPath());
+    orvant::test::LogCapture logs;
     command(FrmMainFrame::idBuildOctree);
-    EXPECT_NE(readFile(logPath()).find("Cannot build the octree of a compiled scene"),
-              std::string::npos);
+    EXPECT_TRUE(logs.contains("Cannot build the octree of a compiled scene")) << logs.text();
     engine->newScene();
     command(FrmMainFrame::idBuildOctree);
-    EXPECT_EQ(readFile(logPath()).find("already been invoke"), std::string::npos);
+    EXPECT_FALSE(logs.contains("already been invoke"));
     command(FrmMainFrame::idBuildOctree);
-    zelvanor::Logger::instance().clearOutputs();
-    std::string log = readFile(logPath());
-    EXPECT_NE(log.find("CRITICAL"), std::string::npos) << log;
-    EXPECT_NE(log.find("The compile/build command has already been invoke"), std::string::npos)
-        << log;
+    EXPECT_TRUE(logs.has("CRITICAL", "The compile/build command has already been invoke"))
+        << logs.text();
 }
 
 TEST_F(FrameCommandsGLTest, SavingTheCompiledSceneWritesItWhole) {
@@ -301,14 +285,11 @@ TEST_F(FrameCommandsGLTest, LoadDirectoryAddsTheFilesAndRefreshesPassZero) {
     fs::create_directories(root / "more");
     std::ofstream(root / "more" / "town.dae") << kGroundDocument;
     std::ofstream(root / "more" / "notes.txt") << "ignored";
-    zelvanor::Logger::instance().addOutput(zelvanor::LOG_ALL, logPath());
+    orvant::test::LogCapture logs;
     script({(root / "more").string()});
     command(FrmMainFrame::idLoadDirectory);
-    zelvanor::Logger::instance().clearOutputs();
-    std::string log = readFile(logPath());
-    EXPECT_NE(log.find("Loading: " + (root / "more" / "town.dae").string()), std::string::npos)
-        << log;
-    EXPECT_NE(log.find("Loading: " + (root / "more" / "notes.txt").string()), std::string::npos);
+    EXPECT_TRUE(logs.contains("Loading: " + (root / "more" / "town.dae").string())) << logs.text();
+    EXPECT_TRUE(logs.contains("Loading: " + (root / "more" / "notes.txt").string()));
     EXPECT_EQ(zelvanor::Project::instance().getPass(0)->getModel(), engine->getScene());
     EXPECT_TRUE(frame->isSceneReady());
 }

@@ -1,14 +1,24 @@
 #include "render/opengl/lispsmalgorithm.h"
 
 #include <IL/il.h>
+#include <unistd.h>
 
+#include <cmath>
+#include <filesystem>
+
+#include "mendral/testimages.h"
 #include "render/opengl/glrenderer.h"
+#include "render/processclock.h"
 #include "render/render_fixtures.h"
 #include "scene/light.h"
 #include "scene/octreescene.h"
+#include "support/temp_files.h"
 
 namespace {
 
+using orvant::test::TempDir;
+using orvant::test::mendral::bmpBytes;
+using orvant::test::mendral::uniformPicture;
 using rendertest::CameraRig;
 using rendertest::colourNear;
 using rendertest::glowing;
@@ -140,6 +150,44 @@ TEST_F(LiSPSMAlgorithmGLTest, WithEveryLightTakenTheSunIsLeftOut) {
     EXPECT_EQ(-1, sun.glIndex);
     EXPECT_EQ(8, renderer.getLightCount());
     for (int i = 0; i < 7; ++i) EXPECT_EQ(i + 1, taken[i].glIndex);
+}
+
+// Caustics are drawn on texture unit 1, whose texture matrix keeps the frame's translation.
+TEST_F(LiSPSMAlgorithmGLTest, UnderWaterCausticsDarkenOnlyTheSubmergedPartAndCircleWithTime) {
+    TempDir root;
+    root.write("texturas/caustic.jpg", bmpBytes(uniformPicture(8, 8, {128, 128, 128, 255})));
+    std::filesystem::create_directories(root.file("work"));
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(root.file("work"));
+    LiSPSMAlgorithm withCaustics;
+    withCaustics.setRenderer(&renderer);
+    withCaustics.initialise();
+    std::filesystem::current_path(previous);
+
+    scene.addLight(&sun);
+    addWall();
+    addWater(0.1f);
+    const double before = zelvanor::render::processMilliseconds();
+    withCaustics.render(&scene);
+    const double after = zelvanor::render::processMilliseconds();
+
+    EXPECT_TRUE(colourNear(readPixel(48, 56), 255, 255, 255)) << "above the level";
+    // Half-grey caustics halve the wall before the fog tints it: well below the fog-only 200s.
+    auto below = readPixel(48, 8);
+    EXPECT_LT(below[0], 150);
+    EXPECT_GT(below[0], 90);
+
+    GLfloat matrix[16];
+    glActiveTexture(GL_TEXTURE1);
+    glGetFloatv(GL_TEXTURE_MATRIX, matrix);
+    glLoadIdentity();
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_NEAR(1.0, std::hypot(matrix[12], matrix[13]), 1e-5);
+    // Two degrees per second: (sin a, cos a) with a taken from the clock during the frame.
+    const double perMs = 2.0 / 1000.0 * M_PI / 180.0;
+    const double angle = std::atan2(matrix[12], matrix[13]);
+    EXPECT_GE(angle, before * perMs - 1e-5);
+    EXPECT_LE(angle, after * perMs + 1e-5);
 }
 
 }  // namespace

@@ -152,6 +152,18 @@ TEST_F(LiSPSMAlgorithmGLTest, WithEveryLightTakenTheSunIsLeftOut) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(i + 1, taken[i].glIndex);
 }
 
+// The surface faces up, so from below only the last pass, culling front faces, draws it.
+TEST_F(LiSPSMAlgorithmGLTest, UnderWaterTheSurfaceIsSeenFromBelow) {
+    glEnable(GL_CULL_FACE);
+    const int blue = scene.addMaterial(glowing("blue", Vec4(0, 0, 1, 1)));
+    const float h = LiSPSMAlgorithm::kWaterHeight;
+    auto* surface = makeQuad(Vec3(-5, h, 5), Vec3(5, h, 5), Vec3(5, h, -5), Vec3(-5, h, -5), blue);
+    scene.add(makeObject(surface, LiSPSMAlgorithm::kWaterObject, 1.0f - h));
+    rig.camera.setCamera(Vec3(0, 0, 0), Vec3(0, 1, -1), Vec3(0, 1, 0));
+    algorithm.render(&scene);
+    EXPECT_TRUE(colourNear(readPixel(32, 32), 0, 0, 255));
+}
+
 // Caustics are drawn on texture unit 1, whose texture matrix keeps the frame's translation.
 TEST_F(LiSPSMAlgorithmGLTest, UnderWaterCausticsDarkenOnlyTheSubmergedPartAndCircleWithTime) {
     TempDir root;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "math/mat4.h"
 
 namespace {
@@ -71,6 +73,28 @@ TEST(CameraTest, ViewMatrixAndEyeShift) {
     }
 }
 
+// The view turns what lies ahead onto -z, the camera's right onto +x and its up onto +y.
+TEST(CameraTest, ViewMatrixTurnsTheCameraFrameOntoTheAxes) {
+    const float h = std::sqrt(0.5f);
+    struct Case {
+        Vec3 position, direction, point, expected;
+    } cases[] = {
+        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 0, -2}},
+        {{0, 0, 0}, {1, 0, 0}, {0, 0, 3}, {3, 0, 0}},
+        {{1, 2, 3}, {0, 0, 1}, {1, 2, 7}, {0, 0, -4}},
+        {{1, 2, 3}, {0, 0, 1}, {0, 2, 3}, {1, 0, 0}},
+        {{0, 0, 0}, {0, -1, -1}, {0, h, -h}, {0, 1, 0}},
+        {{0, 0, 0}, {0, -1, -1}, {0, -2 * h, -2 * h}, {0, 0, -2}},
+    };
+    for (const Case& c : cases) {
+        Camera camera("c");
+        camera.setCamera(c.position, c.direction, Vec3(0, 1, 0));
+        SCOPED_TRACE(::testing::Message() << "direction " << c.direction.x << " " << c.direction.y
+                                          << " " << c.direction.z);
+        expectNear(c.expected, apply(*camera.getViewTransform()->getMatrix(), c.point));
+    }
+}
+
 TEST(CameraTest, InverseViewUndoesTheView) {
     Camera camera("c");
     camera.setCamera(Vec3(3, -1, 7), Vec3(1, -0.5f, -2), Vec3(0, 1, 0));
@@ -91,6 +115,7 @@ TEST(CameraTest, PerspectiveFromTheViewportAspect) {
     EXPECT_FLOAT_EQ(-1.0f, p.get(2, 3));
     EXPECT_FLOAT_EQ(0.0f, p.get(3, 3));
     EXPECT_FLOAT_EQ((10000 + 0.3f) / (0.3f - 10000), p.get(2, 2));
+    EXPECT_FLOAT_EQ(0.3f * (2 * 10000.0f) / (0.3f - 10000), p.get(3, 2));
 
     camera.setFar(100);
     EXPECT_FLOAT_EQ(0.3f, camera.getNear());

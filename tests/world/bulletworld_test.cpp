@@ -64,6 +64,21 @@ TEST_F(BulletWorldTest, DrivingForwardLevelsOffNearEightUnitsPerSecond) {
     EXPECT_LT(fastest, 8.3f);
 }
 
+// Asking for a brake keeps the rear wheels on the stored controls whatever the speed, so the
+// limiter never takes over; a driving wheel ignores its brake.
+TEST_F(BulletWorldTest, StoredBrakeKeepsTheLimiterOff) {
+    scene.addFloor("ground", 0.0f, -20.0f, 20.0f, -20.0f, 400.0f);
+    scene.createWorld(Vec3(0.0f, 0.5f, 0.0f));
+    scene.run(60);
+    scene.world.setControls("MainCamera", kForward, 0.01f, 0.0f);
+    scene.run(300);
+    Vec3 before = scene.position();
+    scene.world.update();
+    Vec3 step = scene.position();
+    step -= before;
+    EXPECT_GT(step.z / kStep, 9.0f);
+}
+
 TEST_F(BulletWorldTest, SteeringTurnsTheDriveDirection) {
     scene.addFloor("ground", 0.0f, -100.0f, 100.0f, -100.0f, 100.0f);
     scene.createWorld(Vec3(0.0f, 0.5f, 0.0f));

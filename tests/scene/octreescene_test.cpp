@@ -129,6 +129,28 @@ TEST(OctreeSceneTest, BuildMovesObjectsIntoTheOctreeOnce) {
     EXPECT_NE(std::string::npos, text.find(":The compile/build command has already been invoke\n"));
 }
 
+// An object added after the build stays flat: the culling answer lists nodes before it, the
+// list of everything lists it before the nodes.
+TEST(OctreeSceneTest, FlatObjectsAndNodesKeepTheirOrder) {
+    OctreeScene scene;
+    scene.add(objectAt(trianglesAt(Vec3(0.5f, 0.5f, 0.5f), 1), "built"));
+    ASSERT_TRUE(scene.build());
+    scene.add(objectAt(trianglesAt(Vec3(-0.5f, -0.5f, -0.5f), 1), "late"));
+    ISceneObject* root = scene.getOctree()->getRoot();
+    ISceneObject* late = scene.getObject("late");
+
+    Frustum frustum = unitFrustum();
+    auto* visible = scene.getVisibleObjects(&frustum, nullptr);
+    ASSERT_EQ(2u, visible->size());
+    EXPECT_EQ(root, (*visible)[0]);
+    EXPECT_EQ(late, (*visible)[1]);
+
+    auto* all = scene.getAllObjects();
+    ASSERT_EQ(2u, all->size());
+    EXPECT_EQ(late, (*all)[0]);
+    EXPECT_EQ(root, (*all)[1]);
+}
+
 TEST(OctreeSceneTest, SecondCompileIsRefused) {
     LogCapture log;
     OctreeScene scene;

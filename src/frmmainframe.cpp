@@ -24,6 +24,7 @@
 #include "engine/logger.h"
 #include "engine/project.h"
 #include "engine/viewerscene.h"
+#include "filenametext.h"
 #include "glcanvas.h"
 #include "mendral/ctexturemanager.h"
 #include "orvant_icon.xpm"
@@ -96,7 +97,7 @@ void FrmMainFrame::showProgress(const std::string& file, std::size_t done, std::
     {
         wxMemoryDC dc(shown);
         wxString text = wxString::Format("%zu / %zu  %s", done, total,
-                                         wxFileName(wxString::FromUTF8(file)).GetFullName());
+                                         wxFileName(orvant::fileNameText(file)).GetFullName());
         wxSize extent = dc.GetTextExtent(text);
         int y = shown.GetHeight() - extent.GetHeight() - 8;
         dc.SetBrush(*wxBLACK_BRUSH);
@@ -137,23 +138,23 @@ void FrmMainFrame::prepareProject() {
 
 std::string FrmMainFrame::dataFolder() const {
     if (!options.dataFolder.empty()) return options.dataFolder;
-    return wxGetCwd().ToStdString() + orvant::kEdition.dataFolderSuffix;
+    return orvant::fileNameBytes(wxGetCwd()) + orvant::kEdition.dataFolderSuffix;
 }
 
 void FrmMainFrame::loadDataFolder() {
-    std::string folder = dataFolder();
+    wxString folder = orvant::fileNameText(dataFolder());
     std::vector<std::string> paths;
     if (wxDir::Exists(folder)) {
         wxArrayString files;
         wxDir::GetAllFiles(folder, &files, "", wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
-        for (const wxString& file : files) paths.push_back(file.ToStdString());
+        for (const wxString& file : files) paths.push_back(orvant::fileNameBytes(file));
     }
     std::sort(paths.begin(), paths.end());
     for (std::size_t i = 0; i < paths.size(); ++i) {
         showProgress(paths[i], i, paths.size());
-        wxFileName name(wxString::FromUTF8(paths[i]));
+        wxFileName name(orvant::fileNameText(paths[i]));
         name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-        loadFile(name.GetFullPath().ToStdString());
+        loadFile(orvant::fileNameBytes(name.GetFullPath()));
     }
     showProgress("", paths.size(), paths.size());
     setupScene();

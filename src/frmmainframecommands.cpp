@@ -8,6 +8,7 @@
 #include "engine/logger.h"
 #include "engine/project.h"
 #include "engine/viewerscene.h"
+#include "filenametext.h"
 #include "frmmainframe.h"
 #include "scene/camera.h"
 #include "scene/iscene.h"
@@ -65,7 +66,7 @@ void FrmMainFrame::bindCommands() {
 }
 
 void FrmMainFrame::loadEntry(const wxString& folder, const wxString& entry) {
-    std::string path = entryPath(folder, entry).ToStdString();
+    std::string path = orvant::fileNameBytes(entryPath(folder, entry));
     ZV_LOG(zelvanor::LOG_INFO, "Loading: %s", path.c_str());
     loadFile(path);
 }
@@ -95,7 +96,7 @@ void FrmMainFrame::onConvertDirectory(wxCommandEvent&) {
         wxFileName output(entryPath(source, entry));
         output.SetPath(target);
         output.SetExt("cbo");
-        engine->saveScene("CBO", output.GetFullPath().ToStdString());
+        engine->saveScene("CBO", orvant::fileNameBytes(output.GetFullPath()));
         engine->newScene();
     }
     // A new scene takes the physics bodies with it; the walker stands again on what is left.
@@ -114,7 +115,7 @@ void FrmMainFrame::onCompileScene(wxCommandEvent&) {
 void FrmMainFrame::onSaveOctree(wxCommandEvent&) {
     if (!engine) return;
     wxString path;
-    if (dialogs->chooseSaveFile(this, path)) engine->saveScene("CBO", path.ToStdString());
+    if (dialogs->chooseSaveFile(this, path)) engine->saveScene("CBO", orvant::fileNameBytes(path));
 }
 
 void FrmMainFrame::onCreateWalker(wxCommandEvent&) {

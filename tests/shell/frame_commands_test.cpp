@@ -69,10 +69,20 @@ const char* const kGroundDocument = R"(<?xml version="1.0" encoding="utf-8"?>
 </COLLADA>
 )";
 
-// Answers the frame's questions with prepared folders and paths and keeps its notices.
+// The ground document with its node named otherwise, so that load order shows in the scene.
+std::string groundNamed(const std::string& name) {
+    std::string document = kGroundDocument;
+    const std::string node = "<node id=\"ground\" name=\"ground\">";
+    return document.replace(document.find(node), node.size(),
+                            "<node id=\"" + name + "\" name=\"" + name + "\">");
+}
+
+// Answers the frame's questions with prepared folders and paths (UTF-8) and keeps its notices.
 class ScriptedDialogs : public AuthoringDialogs {
 public:
-    explicit ScriptedDialogs(std::vector<wxString> answers) : answers(std::move(answers)) {}
+    explicit ScriptedDialogs(const std::vector<std::string>& paths) {
+        for (const std::string& path : paths) answers.push_back(wxString::FromUTF8(path));
+    }
 
     bool chooseFolder(wxWindow*, wxString& folder) override { return answer(folder); }
     bool chooseSaveFile(wxWindow*, wxString& path) override { return answer(path); }
@@ -105,6 +115,10 @@ protected:
         std::ofstream(root / "data" / "ground.dae") << kGroundDocument;
         orvant::Options options;
         options.dataFolder = (root / "data").string();
+        start(options);
+    }
+
+    void start(const orvant::Options& options) {
         frame = new FrmMainFrame(nullptr, "commands", options);
         engine = frame->getEngine();
     }
@@ -115,8 +129,8 @@ protected:
         fs::remove_all(root);
     }
 
-    ScriptedDialogs& script(std::vector<wxString> answers) {
-        auto dialogs = std::make_unique<ScriptedDialogs>(std::move(answers));
+    ScriptedDialogs& script(const std::vector<std::string>& answers) {
+        auto dialogs = std::make_unique<ScriptedDialogs>(answers);
         ScriptedDialogs& kept = *dialogs;
         frame->setDialogs(std::move(dialogs));
         return kept;
@@ -136,6 +150,32 @@ protected:
     }
 
     zelvanor::scene::Camera* mainCamera() { return engine->getScene()->getCamera("MainCamera"); }
+
+    // Writes a scene file holding one ground object of that name.
+    void writeSceneFile(const std::string& object, const fs::path& file) {
+        engine->newScene();
+        std::ofstream(root / "scene.dae") << groundNamed(object);
+        engine->loadFile((root / "scene.dae").string());
+        engine->saveScene("CBO", file.string());
+    }
+
+    // Starts the frame again the shipped way: from the working directory, without options.
+    void restartIn(const fs::path& workdir) {
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+        fs::path previous = fs::current_path();
+        fs::current_path(workdir);
+        start(orvant::Options());
+        fs::current_path(previous);
+    }
+
+    std::vector<std::string> objectNames() {
+        std::vector<std::string> names;
+        for (zelvanor::scene::ISceneObject* object : *engine->getScene()->getAllObjects()) {
+            names.push_back(object->getName());
+        }
+        return names;
+    }
 
     fs::path root;
     FrmMainFrame* frame = nullptr;
@@ -158,11 +198,47 @@ TEST_F(FrameCommandsGLTest, IdentifiersComeFromTheCounterInOrderWithWalkAndFlyAd
     EXPECT_EQ(frame->GetMenuBar(), nullptr);
 }
 
+// The edition's folder beside the working directory is loaded in path order, sub-folders
+// included, whatever letters the folders and files are named with.
+TEST_F(FrameCommandsGLTest, StartUpLoadsTheEditionFolderBesideTheWorkingDirectoryInPathOrder) {
+    struct File {
+        std::string path;
+        std::string object;  // empty: not a scene
+    };
+    struct Case {
+        std::string parent;
+        std::vector<File> files;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"town",
+         {{"b.cbo", "b"}, {"a.dae", "a"}, {"sub/c.cbo", "c"}, {"notes.txt", ""}},
+         {"a", "b", "c"}},
+        {"vilão", {{"praça.cbo", "p"}, {"b.cbo", "b"}}, {"b", "p"}},
+    };
+    for (const Case& c : cases) {
+        fs::path town = root / c.parent / "secxiv";
+        fs::create_directories(town / "sub");
+        fs::create_directories(root / c.parent / "bin");
+        for (const File& file : c.files) {
+            fs::path path = town / file.path;
+            if (path.extension() == ".cbo") {
+                writeSceneFile(file.object, path);
+            } else {
+                std::ofstream(path)
+                    << (file.object.empty() ? "not a scene" : groundNamed(file.object));
+            }
+        }
+        restartIn(root / c.parent / "bin");
+        EXPECT_EQ(objectNames(), c.expected) << c.parent;
+    }
+}
+
 TEST_F(FrameCommandsGLTest, ConvertWritesOneSceneFilePerEntryThenSaysDone) {
     fs::create_directories(root / "in");
     fs::create_directories(root / "out");
     std::ofstream(root / "in" / "a.dae") << kGroundDocument;
-    std::ofstream(root / "in" / "b.txt") << "not a scene";
+    std::ofstream(root / "in" / "bê.txt") << "not a scene";
     ScriptedDialogs& dialogs = script({(root / "in").string(), (root / "out").string()});
 
     command(FrmMainFrame::idConvertDirectory);
@@ -170,7 +246,7 @@ TEST_F(FrameCommandsGLTest, ConvertWritesOneSceneFilePerEntryThenSaysDone) {
     ASSERT_EQ(dialogs.messages, std::vector<wxString>{"Orvant: Process done..."});
     zelvanor::scene::OctreeScene a, b;
     ASSERT_TRUE(zelvanor::CboLoader::load(&a, (root / "out" / "a.cbo").string()));
-    ASSERT_TRUE(zelvanor::CboLoader::load(&b, (root / "out" / "b.cbo").string()));
+    ASSERT_TRUE(zelvanor::CboLoader::load(&b, (root / "out" / "bê.cbo").string()));
     ASSERT_NE(a.getObject("ground"), nullptr);
     EXPECT_EQ(a.getAllObjects()->size(), 1u);
     EXPECT_TRUE(b.getAllObjects()->empty());
@@ -180,8 +256,8 @@ TEST_F(FrameCommandsGLTest, ConvertWritesOneSceneFilePerEntryThenSaysDone) {
 }
 
 TEST_F(FrameCommandsGLTest, CancellingEitherFolderConvertsNothing) {
-    for (std::vector<wxString> answers :
-         {std::vector<wxString>{""}, std::vector<wxString>{(root / "data").string(), ""}}) {
+    for (std::vector<std::string> answers :
+         {std::vector<std::string>{""}, std::vector<std::string>{(root / "data").string(), ""}}) {
         fs::create_directories(root / "out");
         ScriptedDialogs& dialogs = script(answers);
         command(FrmMainFrame::idConvertDirectory);
@@ -260,7 +336,7 @@ TEST_F(FrameCommandsGLTest, BuildIsRefusedOnTheCompiledSceneAndTheSecondTimeWith
 }
 
 TEST_F(FrameCommandsGLTest, SavingTheCompiledSceneWritesItWhole) {
-    std::string path = (root / "town").string();
+    std::string path = (root / "vilão").string();
     script({path});
     command(FrmMainFrame::idSaveOctree);
     ASSERT_TRUE(fs::exists(path)) << "no extension is added";
@@ -285,11 +361,14 @@ TEST_F(FrameCommandsGLTest, LoadDirectoryAddsTheFilesAndRefreshesPassZero) {
     fs::create_directories(root / "more");
     std::ofstream(root / "more" / "town.dae") << kGroundDocument;
     std::ofstream(root / "more" / "notes.txt") << "ignored";
+    engine->saveScene("CBO", (root / "more" / "praça.cbo").string());
     orvant::test::LogCapture logs;
     script({(root / "more").string()});
     command(FrmMainFrame::idLoadDirectory);
     EXPECT_TRUE(logs.contains("Loading: " + (root / "more" / "town.dae").string())) << logs.text();
     EXPECT_TRUE(logs.contains("Loading: " + (root / "more" / "notes.txt").string()));
+    EXPECT_TRUE(logs.contains("Loading: " + (root / "more" / "praça.cbo").string()));
+    EXPECT_EQ(engine->getScene()->getAllObjects()->size(), 3u) << "the ground, then twice more";
     EXPECT_EQ(zelvanor::Project::instance().getPass(0)->getModel(), engine->getScene());
     EXPECT_TRUE(frame->isSceneReady());
 }

@@ -207,13 +207,11 @@ void Engine::selectViewpointAt(int x, int y, scene::Camera* camera) {
 
 // Loading and uploading a town allocates and frees blocks of many megabytes. By default each one is
 // a fresh mmap returned on free, so every block pays first-touch page faults again (about 11 us per
-// 4 KB page on our machines); kept in the heap, freed blocks are reused instead. One heap for all
-// threads: what the physics build frees on its helper threads is then reused by the upload too.
+// 4 KB page on our machines); kept in the heap, freed blocks are reused instead.
 void keepLargeBlocksInHeap() {
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, INT_MAX);
     mallopt(M_TOP_PAD, 64 * 1024 * 1024);
-    mallopt(M_ARENA_MAX, 1);
 }
 
 }  // namespace zelvanor

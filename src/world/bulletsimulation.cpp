@@ -1,8 +1,6 @@
 #include "world/bulletsimulation.h"
 
 #include <algorithm>
-#include <iterator>
-#include <thread>
 
 #include "engine/logger.h"
 #include "scene/isceneobject.h"
@@ -121,7 +119,7 @@ bool BulletSimulation::addMeshBody(scene::ISceneObject* object,
         return false;
     }
 
-    MeshShape built = takeShape(MeshLists{&positions, &indices});
+    MeshShape built = buildMeshShape(MeshLists{&positions, &indices});
     meshes.push_back(std::move(built.mesh));
     shapes.push_back(std::move(built.shape));
 
@@ -136,31 +134,6 @@ bool BulletSimulation::addMeshBody(scene::ISceneObject* object,
     body->setRestitution(0.0f);
     world->addRigidBody(body);
     return true;
-}
-
-void BulletSimulation::prebuildShapes(const std::vector<MeshLists>& lists) {
-    std::vector<MeshShape> built = buildMeshShapes(lists, std::thread::hardware_concurrency());
-    prebuilt.insert(prebuilt.end(), std::make_move_iterator(built.begin()),
-                    std::make_move_iterator(built.end()));
-}
-
-void BulletSimulation::dropPrebuiltShapes() {
-    prebuilt.clear();
-    nextPrebuilt = 0;
-}
-
-MeshShape BulletSimulation::takeShape(const MeshLists& lists) {
-    auto matches = [&lists](const MeshShape& shape) {
-        return shape.shape && shape.lists.positions == lists.positions &&
-               shape.lists.indices == lists.indices;
-    };
-    // Bodies are added in the order their shapes were built.
-    if (nextPrebuilt < prebuilt.size() && matches(prebuilt[nextPrebuilt])) {
-        return std::move(prebuilt[nextPrebuilt++]);
-    }
-    auto found = std::find_if(prebuilt.begin(), prebuilt.end(), matches);
-    if (found != prebuilt.end()) return std::move(*found);
-    return buildMeshShape(lists);
 }
 
 void BulletSimulation::addCharacter(float mass, scene::ISceneObject* object,

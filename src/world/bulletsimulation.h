@@ -32,11 +32,6 @@ public:
 
     bool addMeshBody(scene::ISceneObject* object, const std::vector<math::Vec3>& positions,
                      const std::vector<uint32_t>& indices);
-    // Builds the shapes of lists that addMeshBody is about to be given, side by side on the
-    // machine's cores; addMeshBody takes each instead of building it. The rest are dropped by
-    // dropPrebuiltShapes.
-    void prebuildShapes(const std::vector<MeshLists>& lists);
-    void dropPrebuiltShapes();
     void addCharacter(float mass, scene::ISceneObject* object, const std::string& name,
                       const math::Vec3& dimensions);
 
@@ -59,8 +54,6 @@ private:
     void addWheels();
     // Whether a body can enter the broadphase with reserved handles still left after it.
     bool hasFreeHandle(int reserved) const;
-    // The prebuilt shape over exactly these lists, else a new one.
-    MeshShape takeShape(const MeshLists& lists);
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
@@ -73,8 +66,6 @@ private:
     std::vector<std::unique_ptr<btMotionState>> motionStates;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::map<std::string, btRigidBody*> registry;
-    std::vector<MeshShape> prebuilt;
-    std::size_t nextPrebuilt = 0;
 
     std::unique_ptr<btVehicleRaycaster> raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;

@@ -23,18 +23,6 @@ constexpr float kLimiterBrake = 50.0f;
 const int kDrivenWheels[] = {2, 3};
 const int kSteeringOrder[] = {2, 3, 0, 1};
 
-// One triangle list per material group of the object's renderable, over its positions.
-std::vector<MeshLists> meshListsOf(scene::ISceneObject* object) {
-    std::vector<MeshLists> lists;
-    render::IRenderable* renderable = object->getRenderable();
-    if (!renderable) return lists;
-    const render::AttributeList& positions = renderable->getVertexData()->getAttribute(0);
-    for (materials::IMaterialGroup* group : renderable->getMaterialGroups(-1)) {
-        lists.push_back({&positions, &group->getIndexData()->getIndexList()});
-    }
-    return lists;
-}
-
 }  // namespace
 
 BulletWorld::BulletWorld() : scene(nullptr), engineForce(0.0f), brake(0.0f), steering(0.0f) {}
@@ -49,20 +37,15 @@ void BulletWorld::build() {
     if (!scene) return;
     geometry::BoundingBox* bounds = scene->getBoundingBox();
     createWorld(*bounds->getMin(), *bounds->getMax());
-    std::vector<MeshLists> lists;
-    for (scene::ISceneObject* object : *scene->getAllObjects()) {
-        if (!object->getTransform()) continue;
-        std::vector<MeshLists> own = meshListsOf(object);
-        lists.insert(lists.end(), own.begin(), own.end());
-    }
-    simulation->prebuildShapes(lists);
     for (scene::ISceneObject* object : *scene->getAllObjects()) addObjectBodies(object);
-    simulation->dropPrebuiltShapes();
 }
 
 void BulletWorld::addObjectBodies(scene::ISceneObject* object) {
-    for (const MeshLists& lists : meshListsOf(object)) {
-        addMeshBody(object, *lists.positions, *lists.indices);
+    render::IRenderable* renderable = object->getRenderable();
+    if (!renderable) return;
+    const render::AttributeList& positions = renderable->getVertexData()->getAttribute(0);
+    for (materials::IMaterialGroup* group : renderable->getMaterialGroups(-1)) {
+        addMeshBody(object, positions, group->getIndexData()->getIndexList());
     }
 }
 

@@ -20,20 +20,12 @@ struct MeshLists {
 // A collision shape over a triangle list, with the interface through which it reads the lists
 // (referenced, not copied).
 struct MeshShape {
-    MeshLists lists;
     std::unique_ptr<btTriangleIndexVertexArray> mesh;
     std::unique_ptr<btBvhTriangleMeshShape> shape;
 };
 
-// At least one triangle, and every index names a vertex.
-bool isValidMesh(const MeshLists& lists);
-
-// The shape over valid lists.
+// The shape over lists of at least one triangle whose every index names a vertex.
 MeshShape buildMeshShape(const MeshLists& lists);
-
-// Shapes for many lists, built side by side on up to `threads` threads: building the collision
-// trees is the longest part of starting a large town. Invalid lists get an entry without a shape.
-std::vector<MeshShape> buildMeshShapes(const std::vector<MeshLists>& lists, unsigned threads);
 
 }  // namespace world
 }  // namespace zelvanor

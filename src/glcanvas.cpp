@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/logger.h"
 #include "engine/project.h"
+#include "filenametext.h"
 #include "options.h"
 #include "scene/camera.h"
 #include "scene/iscene.h"
@@ -131,7 +132,7 @@ bool GlCanvas::saveScreenshot() {
     for (int y = 0; y < height; ++y) {
         std::copy_n(pixels.data() + (height - 1 - y) * row, row, target + y * row);
     }
-    if (!image.SaveFile(wxString::FromUTF8(screenshotFile), wxBITMAP_TYPE_PNG)) {
+    if (!image.SaveFile(orvant::fileNameText(screenshotFile), wxBITMAP_TYPE_PNG)) {
         ZV_LOG(zelvanor::LOG_ERROR, "Cannot write screenshot: %s", screenshotFile.c_str());
         return false;
     }

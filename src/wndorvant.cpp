@@ -9,6 +9,7 @@
 
 #include "edition.h"
 #include "engine/logger.h"
+#include "filenametext.h"
 #include "frmmainframe.h"
 #include "glcanvas.h"
 #include "options.h"
@@ -19,7 +20,7 @@ wxIMPLEMENT_APP(WndOrvant);
 bool WndOrvant::OnInit() {
     orvant::installAssertHandler();
     std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.push_back(argv[i].ToStdString());
+    for (int i = 1; i < argc; ++i) arguments.push_back(orvant::fileNameBytes(argv[i]));
     orvant::Options options;
     std::string error;
     if (!orvant::parseOptions(arguments, options, error)) {

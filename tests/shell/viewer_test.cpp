@@ -165,6 +165,7 @@ TEST_F(ViewerTest, EscapeThenYesEndsTheViewerWithStatusZero) {
 struct ScreenshotCase {
     const char* name;
     bool dataFolder;
+    const char* file;
 };
 
 class ScreenshotTest : public ViewerTest, public ::testing::WithParamInterface<ScreenshotCase> {};
@@ -172,7 +173,7 @@ class ScreenshotTest : public ViewerTest, public ::testing::WithParamInterface<S
 TEST_P(ScreenshotTest, WritesAPngOfTheClientAreaAndEndsWithStatusZero) {
     layout = makeDemoLayout("xiv");
     if (!GetParam().dataFolder) std::filesystem::remove_all(layout.dataFolder);
-    std::string shot = layout.root + "/shot.png";
+    std::string shot = layout.root + "/" + GetParam().file;
     ViewerSession run(kXiv.executable, layout.workdir, {"--screenshot", shot, "--frames", "3"});
     ASSERT_TRUE(run.waitForExit(kStartTime));
     EXPECT_EQ(run.exitStatus(), 0) << run.output();
@@ -183,8 +184,10 @@ TEST_P(ScreenshotTest, WritesAPngOfTheClientAreaAndEndsWithStatusZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Towns, ScreenshotTest,
-                         ::testing::Values(ScreenshotCase{"DemoTown", true},
-                                           ScreenshotCase{"NoDataFolder", false}),
+                         ::testing::Values(ScreenshotCase{"DemoTown", true, "shot.png"},
+                                           ScreenshotCase{"NoDataFolder", false, "shot.png"},
+                                           ScreenshotCase{"AccentedFileName", false,
+                                                          "vista-ç.png"}),
                          [](const ::testing::TestParamInfo<ScreenshotCase>& info) {
                              return std::string(info.param.name);
                          });

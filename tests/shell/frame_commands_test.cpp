@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/platinfo.h>
+#include <wx/utils.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,11 +18,13 @@
 #include "loader/cboloader.h"
 #include "math/itransform.h"
 #include "render/irenderable.h"
+#include "render/rendermanager.h"
 #include "render/vertexdata.h"
 #include "scene/camera.h"
 #include "scene/isceneobject.h"
 #include "scene/light.h"
 #include "scene/octreescene.h"
+#include "scene/viewport.h"
 #include "shellasserts.h"
 #include "support/log_capture.h"
 #include "world/iworld.h"
@@ -232,6 +235,45 @@ TEST_F(FrameCommandsGLTest, StartUpLoadsTheEditionFolderBesideTheWorkingDirector
         restartIn(root / c.parent / "bin");
         EXPECT_EQ(objectNames(), c.expected) << c.parent;
     }
+}
+
+TEST_F(FrameCommandsGLTest, ResizingTheFrameResizesTheEngineAndTheViewportsItMade) {
+    EXPECT_EQ(frame->GetClientSize(), wxSize(1024, 768));
+    EXPECT_EQ(frame->getCanvas()->GetSize(), wxSize(1024, 768));
+    frame->SetClientSize(800, 600);
+    for (int i = 0; i < 200 && engine->getWidth() != 800.0f; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    EXPECT_EQ(engine->getWidth(), 800.0f);
+    EXPECT_EQ(engine->getHeight(), 600.0f);
+    for (const char* name : {"MainCamera", "SunCamera", "QuadCamera"}) {
+        const zelvanor::math::Vec3& size =
+            engine->getScene()->getCamera(name)->getViewport()->getSize();
+        EXPECT_EQ(size.x, 800.0f) << name;
+        EXPECT_EQ(size.y, 600.0f) << name;
+    }
+}
+
+// A click where the map has no viewpoint still folds the map away, and leaves the eye where it was.
+TEST_F(FrameCommandsGLTest, ClickOnTheOpenMapClosesItWhereverItFalls) {
+    zelvanor::render::RenderManager* overlay = zelvanor::render::RenderManager::instance();
+    bool folded = overlay->isMenuUnfolded();
+    key(WXK_F2);
+    ASSERT_TRUE(frame->getCanvas()->isMenuExpanded());
+    ASSERT_NE(overlay->isMenuUnfolded(), folded);
+    zelvanor::math::Vec3 eye = mainCamera()->getPosition();
+
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.m_x = 1000;
+    up.m_y = 700;
+    up.SetEventObject(frame->getCanvas());
+    frame->getCanvas()->ProcessWindowEvent(up);
+
+    EXPECT_FALSE(frame->getCanvas()->isMenuExpanded());
+    EXPECT_EQ(overlay->isMenuUnfolded(), folded);
+    EXPECT_EQ(mainCamera()->getPosition().x, eye.x);
+    EXPECT_EQ(mainCamera()->getPosition().z, eye.z);
 }
 
 TEST_F(FrameCommandsGLTest, ConvertWritesOneSceneFilePerEntryThenSaysDone) {

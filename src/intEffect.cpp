@@ -133,8 +133,8 @@ std::string intEffect::textureLocation(const std::string& id) const {
         ZV_LOG(LOG_WARN, "Texture %s cannot be placed beside the document", id.c_str());
         return "";
     }
-    return cdom::uriToNativePath(base.pathDir(), cdom::Posix) +
-           cdom::uriToNativePath(file.originalStr(), cdom::Posix);
+    return ColladaDocument::decodePath(base.pathDir()) +
+           ColladaDocument::decodePath(file.originalStr());
 }
 
 void intEffect::addTexture(daeElement& texture, int unit) {

@@ -7,6 +7,7 @@
 #include <boost/filesystem.hpp>
 
 #include "engine/logger.h"
+#include "mendral/filepath.h"
 
 namespace zelvanor {
 
@@ -51,14 +52,47 @@ void installResolver(DAE& dae) {
     daeURIResolver::setAutoLoadExternalDocuments(false);
 }
 
-// Accepts "file:" URIs and native paths; anything else (http:, ...) yields an empty path.
+// Accepts "file:" URIs and native paths; anything else (http:, ...) yields an empty path. A
+// "file://" URI is read the way FilePath writes it: its path may hold spaces, "#", "%" and
+// letters outside ASCII unescaped, as the folder names are.
 std::string toNativePath(const std::string& location) {
+    const std::string fileScheme = "file://";
+    if (location.compare(0, fileScheme.size(), fileScheme) == 0) {
+        const std::size_t slash = location.find('/', fileScheme.size());
+        if (slash == std::string::npos) return "";
+        const std::string host = location.substr(fileScheme.size(), slash - fileScheme.size());
+        if (!host.empty() && host != "localhost") return "";
+        return FilePath(location.substr(slash)).toNativePath();
+    }
     std::string scheme, authority, path, query, fragment;
     if (cdom::parseUriRef(location, scheme, authority, path, query, fragment) && !scheme.empty()) {
         if (scheme != "file" || !(authority.empty() || authority == "localhost")) return "";
         return cdom::uriToNativePath(location, cdom::Posix);
     }
     return location;
+}
+
+// The DOM escapes only spaces: a "%" or "#" in a folder name would read as an escape or as the
+// start of a fragment, and a letter outside ASCII makes the URI unreadable to it.
+std::string toFileUri(const std::string& nativePath) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (char c : nativePath) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '%' || c == '#' || byte >= 0x80) {
+            escaped += {'%', kHex[byte >> 4], kHex[byte & 0xF]};
+        } else {
+            escaped += c;
+        }
+    }
+    return "file://" + cdom::nativePathToUri(escaped, cdom::Posix);
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
 }
 
 }  // namespace
@@ -82,14 +116,28 @@ bool ColladaDocument::open(const std::string& location, std::string& reason,
     if (!readFileCapped(path, limits.maxBytes, contents, reason)) return false;
     if (!prescanXml(contents, limits, reason)) return false;
     boost::filesystem::path absolute = boost::filesystem::absolute(path);
-    uri = cdom::nativePathToUri(absolute.lexically_normal().string(), cdom::Posix);
-    uri = "file://" + uri;
+    uri = toFileUri(absolute.lexically_normal().string());
     root = dae->openFromMemory(uri, contents.c_str());
     if (root == nullptr) {
         reason = "the COLLADA DOM could not build the document";
         return false;
     }
     return true;
+}
+
+std::string ColladaDocument::decodePath(const std::string& uriPath) {
+    std::string decoded;
+    for (std::size_t i = 0; i < uriPath.size(); ++i) {
+        const int high = i + 2 < uriPath.size() ? hexValue(uriPath[i + 1]) : -1;
+        const int low = high >= 0 ? hexValue(uriPath[i + 2]) : -1;
+        if (uriPath[i] == '%' && low >= 0) {
+            decoded += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            decoded += uriPath[i];
+        }
+    }
+    return decoded;
 }
 
 daeElement* ColladaDocument::resolve(daeElement& container, const std::string& reference) const {

@@ -30,6 +30,9 @@ public:
     // The absolute "file:" URI the document was opened under.
     const std::string& getUri() const { return uri; }
 
+    // A URI path as a native path: every %XX escape decoded, other text kept as it is.
+    static std::string decodePath(const std::string& uriPath);
+
     // The element a URI reference names, or null when it names nothing or lies in another
     // document.
     daeElement* resolve(daeElement& container, const std::string& reference) const;

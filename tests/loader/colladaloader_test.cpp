@@ -14,6 +14,7 @@
 #include "scene/isceneobject.h"
 #include "scene/octreescene.h"
 #include "support/log_capture.h"
+#include "support/temp_files.h"
 
 namespace {
 
@@ -263,6 +264,35 @@ TEST(SceneFactoryTest, DiffuseTextureAndItsNormalMapReachTheSceneMaterial) {
               zelvanor::FilePath(folder + "stone.jpg").toPath());
     EXPECT_EQ(stone->getTextures().getUnit(1)->getFileName(),
               zelvanor::FilePath(folder + "stone-NM.jpg").toPath());
+}
+
+// The engine hands the factory the URI that FilePath writes, which keeps the folder's name as it
+// is; the document and the texture beside it must still be found.
+TEST(SceneFactoryTest, DocumentAndItsTextureLoadFromAFolderOfAnyName) {
+    const std::string textured =
+        document(library("images", "<image id=\"img\"><init_from>stone.jpg</init_from></image>") +
+                 library("effects", lambert("fx", "<texture texture=\"img\" texcoord=\"UV\"/>")) +
+                 library("materials", material("m", "Stone", "fx")) +
+                 library("geometries", geometry("g", "Quad", quadMesh("m"))) +
+                 library("visual_scenes", "<visual_scene id=\"vs\"><node name=\"a\">" +
+                                              instance("g") + "</node></visual_scene>"));
+    orvant::test::TempDir dir;
+    for (const char* folder : {"old town", "vil\xC3\xA3o", "no#1", "100%", "a%41"}) {
+        SCOPED_TRACE(folder);
+        const std::string path = dir.write(std::string(folder) + "/town.dae", textured);
+        OctreeScene world;
+        ASSERT_NO_THROW(SceneFactory().load(&world, zelvanor::FilePath(path).toUri()));
+        ISceneObject* placed = world.getObject("a");
+        ASSERT_NE(placed, nullptr);
+        zelvanor::materials::CTexture* texture =
+            world
+                .getMaterialById(placed->getRenderable()->getMaterialGroups(-1)[0]->getMaterialId())
+                ->getTextures()
+                .getUnit(0);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getFileName(),
+                  zelvanor::FilePath(dir.file(folder) + "/stone.jpg").toPath());
+    }
 }
 
 TEST(SceneFactoryTest, ABrokenGeometryDoesNotDropItsSiblingInstances) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "colladatestdocs.h"
@@ -264,6 +265,52 @@ TEST(SceneFactoryTest, DiffuseTextureAndItsNormalMapReachTheSceneMaterial) {
               zelvanor::FilePath(folder + "stone.jpg").toPath());
     EXPECT_EQ(stone->getTextures().getUnit(1)->getFileName(),
               zelvanor::FilePath(folder + "stone-NM.jpg").toPath());
+}
+
+// Diagnostics are read by people comparing runs: their words and levels stay as they are.
+TEST(SceneFactoryTest, ImportWritesItsDiagnosticLines) {
+    const std::string effects =
+        "<effect id=\"fx\"><profile_COMMON><technique sid=\"t\"><lambert>"
+        "<emission><color>0.5 0 0 1</color></emission><diffuse>"
+        "<texture texture=\"img\" texcoord=\"UV\"><extra><technique profile=\"MAYA\">"
+        "<repeatU>2</repeatU><coverageV>0.5</coverageV></technique></extra></texture></diffuse>"
+        "</lambert></technique></profile_COMMON></effect>";
+    const std::string text =
+        document(library("images", "<image id=\"img\"><init_from>stone.jpg</init_from></image>") +
+                 library("effects", effects) + library("materials", material("m", "Stone", "fx")) +
+                 library("geometries", geometry("g", "Quad", quadMesh("m"))) +
+                 library("visual_scenes", "<visual_scene id=\"vs\"><node name=\"a\">" +
+                                              instance("g") + "</node></visual_scene>"));
+    LogCapture log;
+    ::testing::internal::CaptureStdout();
+    Imported imported(text);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string uri = "file://" + imported.file.getPath();
+    const std::string expected[] = {
+        "Loaded Material Group: m\n",
+        "pMaterialNodeURI: #m\n",
+        "Emissive: 0.500000 0.000000 0.000000 1.000000 \n",
+        "sampler2D: not found\n",
+        "Root URI: " + uri + "\n",
+        "Texture URI: " + uri + "#img\n",
+        "Loading Texture[0]: " + imported.file.getFolder() + "stone.jpg \n",
+        "Maya Texture Profile (Inside): Repeat (U,V): (2,1) Coverage (U,V): (1,0.5) \n",
+        "Maya Texture Profile (Outside): Repeat (U,V): (2,1) Coverage (U,V): (1,0.5) \n"};
+    std::size_t at = 0;
+    for (const std::string& line : expected) {
+        at = out.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing in order: " << line << "in\n" << out;
+    }
+    const std::pair<const char*, std::string> lines[] = {
+        {"INFO", "SceneFactory: Loading " + uri},
+        {"INFO", "SceneFactory: Registered integration library"},
+        {"INFO", "SceneFactory: DAE file load success"},
+        {"INFO", "Loading Mesh: Quad"},
+        {"INFO", "debug: intObject: "},
+        {"INFO", "Found 4 input arrays"},
+        {"INFO", "Parent's name: Quad"},
+        {"INFO", "Maya Profile Repeat(2.00,1.00), Coverage(1.00,0.50)"}};
+    for (const auto& line : lines) EXPECT_TRUE(log.has(line.first, line.second)) << line.second;
 }
 
 // The engine hands the factory the URI that FilePath writes, which keeps the folder's name as it

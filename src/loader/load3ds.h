@@ -32,7 +32,7 @@ struct Object3ds {
 };
 
 struct Material3ds {
-    std::string name;
+    std::string name = "Default";
     std::array<float, 4> ambient{0.2f, 0.2f, 0.2f, 1.0f};
     std::array<float, 4> diffuse{0.8f, 0.8f, 0.8f, 1.0f};
     std::array<float, 4> specular{0.0f, 0.0f, 0.0f, 1.0f};

@@ -270,6 +270,21 @@ TEST_F(Load3dsTest, ObjectsWithoutMaterialsGetOneDefaultGroup) {
     EXPECT_EQ((std::vector<std::uint16_t>{0}), object.faceGroups[0].faces);
 }
 
+// A material block starts as a default material: one without a name chunk is called "Default",
+// and a face material naming "Default" finds it.
+TEST_F(Load3dsTest, MaterialBlockWithoutANameIsTheDefaultNamedDefault) {
+    Bytes unnamed = chunk(0xAFFF, chunk(0xA020, chunk(0x0011, Bytes{0, 255, 0})));
+    auto scene = zelvanor::parse3ds(
+        file({unnamed, triangle(chunk(0x4130, {text("Default"), u16(1), u16(0)}))}), "",
+        "unnamed.3ds");
+    ASSERT_NE(nullptr, scene) << log();
+    ASSERT_EQ(2u, scene->materials.size());
+    EXPECT_EQ("Default", scene->materials[1].name);
+    expectColor(scene->materials[1].diffuse, 0, 1, 0);
+    ASSERT_EQ(1u, scene->objects[0].faceGroups.size());
+    EXPECT_EQ(1, scene->objects[0].faceGroups[0].materialIndex);
+}
+
 TEST_F(Load3dsTest, CoincidentPositionsStayAtTheOrigin) {
     Bytes point = mesh("P", {chunk(0x4110, {u16(3), floats({5, 6, 7, 5, 6, 7, 5, 6, 7})}),
                              chunk(0x4120, {u16(1), shorts({0, 1, 2, 0})})});

@@ -15,6 +15,7 @@
 #include "render/irenderable.h"
 #include "render/opengl/glreadback.h"
 #include "render/vertexdata.h"
+#include "scene/bytereader.h"
 #include "scene/bytewriter.h"
 #include "scene/iscene.h"
 #include "scene/isceneobject.h"
@@ -111,6 +112,8 @@ public:
         for (scene::ISceneObject* object : objects) writeObject(*object);
         return complete;
     }
+
+    const ByteWriter& output() const { return out; }
 
 private:
     void writeObject(scene::ISceneObject& object) {
@@ -235,8 +238,18 @@ bool CboLoader::save(scene::IScene* scene, const std::string& path) {
         ZV_LOG(LOG_ERROR, "Cannot open file: %s", path.c_str());
         return false;
     }
-    bool complete = SceneWriter(scene, stream).write();
+    SceneWriter writer(scene, stream);
+    bool complete = writer.write();
     stream.close();
+    if (writer.output().hasOverlongString()) {
+        const std::string& name = writer.output().firstOverlongString();
+        ZV_LOG(LOG_ERROR,
+               "Cannot write file: %s: a name of %zu characters is longer than the %zu a scene "
+               "file holds (%.40s...)",
+               path.c_str(), name.size(), scene::kMaxStringLength, name.c_str());
+        std::remove(path.c_str());
+        return false;
+    }
     if (!stream || !complete) {
         ZV_LOG(LOG_ERROR, "Cannot write file: %s", path.c_str());
         std::remove(path.c_str());

@@ -10,6 +10,9 @@
 namespace zelvanor {
 namespace scene {
 
+// The longest string a scene file holds; the writer refuses longer ones.
+constexpr std::size_t kMaxStringLength = 1023;
+
 // Bounds-checked little-endian reader over a block of bytes, used for every binary format. The
 // first failed read records why and where, and every later read fails too, so a caller may check
 // once after a run of reads. Every check compares a request with the bytes left, so no length
@@ -32,7 +35,7 @@ public:
     bool readBytes(void* out, std::size_t count);
     bool skip(std::size_t count);
     // Length, characters and a zero byte; a length outside 0..maxLength is an error.
-    bool readString(std::string& value, std::size_t maxLength = 1023);
+    bool readString(std::string& value, std::size_t maxLength = kMaxStringLength);
     // A count of elements of elementSize bytes that must all still fit in the input.
     bool readCount(std::size_t elementSize, std::size_t& count);
     // Characters up to a zero byte, of which at most keep are kept; the zero byte is consumed.

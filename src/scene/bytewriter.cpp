@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "scene/bytereader.h"
+
 namespace zelvanor {
 namespace scene {
 namespace {
@@ -53,6 +55,11 @@ void ByteWriter::writeBytes(const void* data, std::size_t count) {
 }
 
 void ByteWriter::writeString(const std::string& value) {
+    if (value.size() > kMaxStringLength) {
+        if (!overlong) firstOverlong = value;
+        overlong = true;
+        return;
+    }
     writeInt32(static_cast<std::int32_t>(value.size()));
     out.write(value.c_str(), static_cast<std::streamsize>(value.size() + 1));
 }

@@ -18,15 +18,20 @@ public:
     void writeFloats(const float* values, std::size_t count);
     void writeUInt32s(const std::uint32_t* values, std::size_t count);
     void writeBytes(const void* data, std::size_t count);
-    // Length, characters, then a zero byte.
+    // Length, characters, then a zero byte. A string longer than readers accept is not written;
+    // the first such string is kept for the error message.
     void writeString(const std::string& value);
 
     bool good() const { return out.good(); }
+    bool hasOverlongString() const { return overlong; }
+    const std::string& firstOverlongString() const { return firstOverlong; }
 
 private:
     void writeWords(const void* words, std::size_t count);
 
     std::ostream& out;
+    bool overlong = false;
+    std::string firstOverlong;
 };
 
 }  // namespace scene

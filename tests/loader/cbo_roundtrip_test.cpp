@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <numeric>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "scene/octreenode.h"
 #include "scene/octreescene.h"
 #include "scene/sceneobject.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -183,6 +185,50 @@ TEST(CboRoundTripTest, EmptySceneIsTheTypeAndAZeroCount) {
     ASSERT_TRUE(zelvanor::CboLoader::save(&scene, path));
     EXPECT_EQ(cbotest::Bytes().str("Octree").i32(0).data, cbotest::readFile(path));
     std::remove(path.c_str());
+}
+
+// A name longer than the reader accepts would make a file that cannot be read back.
+TEST(CboRoundTripTest, NamesUpToTheLongestReadableSaveAndLongerOnesAreRefused) {
+    const std::string longest(1023, 'n'), tooLong(1024, 'n');
+    struct Case {
+        const char* what;
+        std::string objectName, meshName, materialName;
+        bool saved;
+    } cases[] = {
+        {"names of the longest readable length", longest, longest, longest, true},
+        {"an object name one longer", tooLong, "mesh", "stone", false},
+        {"a mesh name one longer", "wall", tooLong, "stone", false},
+        {"a material name one longer", "wall", "mesh", tooLong, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OctreeScene source;
+        zelvanor::materials::Material material;
+        material.setName(c.materialName);
+        source.addMaterial(material);
+        zelvanor::geometry::Mesh* mesh = meshAt(c.meshName, Vec3(0, 0, 0), 1, 0);
+        mesh->getMaterialGroups(-1)[0]->setMaterialName(c.materialName);
+        source.add(object(c.objectName, mesh, 0));
+        const std::string path = cbotest::tempPath("long");
+        orvant::test::LogCapture logs;
+        EXPECT_EQ(c.saved, zelvanor::CboLoader::save(&source, path));
+        if (c.saved) {
+            OctreeScene copy;
+            ASSERT_TRUE(zelvanor::CboLoader::load(&copy, path));
+            ASSERT_EQ(1u, copy.getAllObjects()->size());
+            ISceneObject* read = copy.getAllObjects()->front();
+            EXPECT_EQ(c.objectName, read->getName());
+            EXPECT_EQ(c.meshName, read->getRenderable()->getName());
+            EXPECT_EQ(c.materialName, copy.getMaterialName(0));
+        } else {
+            EXPECT_TRUE(logs.has("ERROR",
+                                 "a name of 1024 characters is longer than the 1023 a "
+                                 "scene file holds"))
+                << logs.text();
+            EXPECT_FALSE(std::ifstream(path).good()) << "no unreadable file is left";
+        }
+        std::remove(path.c_str());
+    }
 }
 
 TEST(CboRoundTripTest, StoredTextureNames) {

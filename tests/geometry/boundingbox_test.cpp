@@ -55,6 +55,12 @@ TEST(BoundingBoxTest, CornersConstructorComputesCentre) {
 
     const BoundingBox copy(box);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(copy.getPoints()[i].equals(box.getPoints()[i], 0));
+
+    // min + max overflows a float here; the centre is summed in double.
+    const BoundingBox huge(Vec3(3e38f, -3e38f, 2e38f), Vec3(3e38f, -3e38f, 3e38f));
+    EXPECT_EQ(3e38f, huge.getCenter()->x);
+    EXPECT_EQ(-3e38f, huge.getCenter()->y);
+    EXPECT_EQ(2.5e38f, huge.getCenter()->z);
 }
 
 TEST(BoundingBoxTest, Calculate) {

@@ -56,8 +56,7 @@ void ByteWriter::writeBytes(const void* data, std::size_t count) {
 
 void ByteWriter::writeString(const std::string& value) {
     if (value.size() > kMaxStringLength) {
-        if (!overlong) firstOverlong = value;
-        overlong = true;
+        if (firstOverlong.empty()) firstOverlong = value;
         return;
     }
     writeInt32(static_cast<std::int32_t>(value.size()));

@@ -23,14 +23,13 @@ public:
     void writeString(const std::string& value);
 
     bool good() const { return out.good(); }
-    bool hasOverlongString() const { return overlong; }
+    bool hasOverlongString() const { return !firstOverlong.empty(); }
     const std::string& firstOverlongString() const { return firstOverlong; }
 
 private:
     void writeWords(const void* words, std::size_t count);
 
     std::ostream& out;
-    bool overlong = false;
     std::string firstOverlong;
 };
 

@@ -6,7 +6,15 @@
 namespace zelvanor {
 
 // Log levels, also the index into the printed name table.
-enum LogLevel { LOG_NONE = 0, LOG_CONFIG = 1, LOG_INFO = 2, LOG_WARN = 3, LOG_ERROR = 4, LOG_CRITICAL = 5, LOG_ALL = 6 };
+enum LogLevel {
+    LOG_NONE = 0,
+    LOG_CONFIG = 1,
+    LOG_INFO = 2,
+    LOG_WARN = 3,
+    LOG_ERROR = 4,
+    LOG_CRITICAL = 5,
+    LOG_ALL = 6
+};
 
 class Logger {
 public:
@@ -44,5 +52,6 @@ std::string formatMessage(const char* pattern, ...) __attribute__((format(printf
 
 }  // namespace zelvanor
 
-#define ZV_LOG(level, ...) \
-    ::zelvanor::Logger::instance().log((level), __FILE__, __LINE__, ::zelvanor::formatMessage(__VA_ARGS__))
+#define ZV_LOG(level, ...)                                          \
+    ::zelvanor::Logger::instance().log((level), __FILE__, __LINE__, \
+                                       ::zelvanor::formatMessage(__VA_ARGS__))

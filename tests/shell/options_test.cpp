@@ -17,10 +17,9 @@ TEST(OptionsTest, NoArgumentsKeepTheDefaultStart) {
 TEST(OptionsTest, EveryOptionTakesItsValue) {
     Options options;
     std::string error;
-    ASSERT_TRUE(parseOptions(
-        {"--data", "/town", "--log", "run.log", "--trace-camera", "--screenshot", "view.png",
-         "--frames", "12"},
-        options, error))
+    ASSERT_TRUE(parseOptions({"--data", "/town", "--log", "run.log", "--trace-camera",
+                              "--screenshot", "view.png", "--frames", "12"},
+                             options, error))
         << error;
     EXPECT_EQ(options.dataFolder, "/town");
     EXPECT_EQ(options.logFile, "run.log");

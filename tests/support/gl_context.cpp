@@ -29,9 +29,11 @@ SharedContext openContext() {
         shared.error = "no X display (run the tests under xvfb-run -a)";
         return shared;
     }
-    int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,
-                        GLX_BLUE_SIZE, 8, GLX_ALPHA_SIZE, 8, GLX_DEPTH_SIZE, 24,
-                        GLX_STENCIL_SIZE, 8, None};
+    // clang-format off
+    int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER,
+                        GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, GLX_ALPHA_SIZE, 8,
+                        GLX_DEPTH_SIZE, 24, GLX_STENCIL_SIZE, 8, None};
+    // clang-format on
     int screen = DefaultScreen(shared.display);
     XVisualInfo* visual = glXChooseVisual(shared.display, screen, attributes);
     if (!visual) {
@@ -41,9 +43,9 @@ SharedContext openContext() {
     Window root = RootWindow(shared.display, screen);
     XSetWindowAttributes windowAttributes{};
     windowAttributes.colormap = XCreateColormap(shared.display, root, visual->visual, AllocNone);
-    shared.window = XCreateWindow(shared.display, root, 0, 0, GLTest::kWidth, GLTest::kHeight, 0,
-                                  visual->depth, InputOutput, visual->visual, CWColormap,
-                                  &windowAttributes);
+    shared.window =
+        XCreateWindow(shared.display, root, 0, 0, GLTest::kWidth, GLTest::kHeight, 0, visual->depth,
+                      InputOutput, visual->visual, CWColormap, &windowAttributes);
     XMapWindow(shared.display, shared.window);
     XSync(shared.display, False);
     shared.context = glXCreateContext(shared.display, visual, nullptr, True);

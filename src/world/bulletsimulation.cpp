@@ -234,8 +234,14 @@ void BulletSimulation::addBody(const std::string& name) {
     if (!body) return;
     btTransform placement;
     body->getMotionState()->getWorldTransform(placement);
-    body->setWorldTransform(placement);
-    body->setInterpolationWorldTransform(placement);
+    // The character is put back after a jump to a map spot: it arrives standing, not still
+    // falling or walking with the speed it had where it left.
+    if (body == character) {
+        placeCharacter(placement);
+    } else {
+        body->setWorldTransform(placement);
+        body->setInterpolationWorldTransform(placement);
+    }
     // Adding a body twice would leave a second broadphase entry behind.
     if (!body->isInWorld()) world->addRigidBody(body);
     if (body == character && !vehicleInWorld) {
@@ -244,17 +250,21 @@ void BulletSimulation::addBody(const std::string& name) {
     }
 }
 
+void BulletSimulation::placeCharacter(const btTransform& placement) {
+    character->setWorldTransform(placement);
+    character->setInterpolationWorldTransform(placement);
+    character->setLinearVelocity(btVector3(0, 0, 0));
+    character->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    character->clearForces();
+    character->getMotionState()->setWorldTransform(placement);
+    vehicle->resetSuspension();
+}
+
 void BulletSimulation::putBackFallenCharacter() {
     if (!character || !character->isInWorld()) return;
     if (character->getWorldTransform().getOrigin().y() >= fallLimit) return;
     ZV_LOG(LOG_INFO, "%s fell out of the scene; back to its start", characterName.c_str());
-    character->setWorldTransform(characterStart);
-    character->setInterpolationWorldTransform(characterStart);
-    character->setLinearVelocity(btVector3(0, 0, 0));
-    character->setInterpolationLinearVelocity(btVector3(0, 0, 0));
-    character->clearForces();
-    character->getMotionState()->setWorldTransform(characterStart);
-    vehicle->resetSuspension();
+    placeCharacter(characterStart);
 }
 
 }  // namespace world

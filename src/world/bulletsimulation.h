@@ -51,6 +51,8 @@ private:
     btRigidBody* createBody(float mass, scene::ISceneObject* object, btCollisionShape* shape,
                             const btVector3& inertia);
     void dropCharacter();
+    // At the placement, at rest.
+    void placeCharacter(const btTransform& placement);
     void addWheels();
     // Whether a body can enter the broadphase with reserved handles still left after it.
     bool hasFreeHandle(int reserved) const;

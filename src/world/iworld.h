@@ -28,7 +28,7 @@ public:
     virtual void toggleKinematic(std::string name) = 0;
     // Takes the body out of the simulation; it stays known by name.
     virtual void removeBody(std::string name) = 0;
-    // Puts the body back at its scene object's current placement.
+    // Puts the body back at its scene object's current placement; the character arrives at rest.
     virtual void addBody(std::string name) = 0;
     virtual void setControls(std::string name, float engineForce, float brake, float steering) = 0;
     virtual void applyImpulse(std::string name, math::Vec3 impulse) = 0;

@@ -154,6 +154,19 @@ protected:
 
     zelvanor::scene::Camera* mainCamera() { return engine->getScene()->getCamera("MainCamera"); }
 
+    // The walker starts in the air beside the small ground and falls for as many physics steps
+    // as frames happened to run (a paint or idle event each): set it down on the ground and let
+    // it come to rest, so that what follows starts the same way every time.
+    void standOnTheGround() {
+        zelvanor::world::IWorld* world = engine->getWorld();
+        world->setControls("MainCamera", 0.0f, 100.0f, 0.0f);
+        world->removeBody("MainCamera");
+        mainCamera()->getTransform()->setTranslation(zelvanor::math::Vec3(0.0f, 0.5f, 0.0f));
+        world->addBody("MainCamera");
+        for (int i = 0; i < 120; ++i) world->update();
+        ASSERT_NEAR(mainCamera()->getTransform()->getTranslation().y, 0.35f, 0.1f);
+    }
+
     // Writes a scene file holding one ground object of that name.
     void writeSceneFile(const std::string& object, const fs::path& file) {
         engine->newScene();
@@ -357,11 +370,13 @@ TEST_F(FrameCommandsGLTest, FlyMovesTheCameraWithTheArrowsAndWalkGivesThemBack) 
     zelvanor::math::Vec3 walkStart = camera->getPosition();
     key(WXK_UP);
     EXPECT_EQ(camera->getPosition().z, walkStart.z);
-    // Space jumps again: the character rises against gravity.
+    // Space jumps again: the character rises against gravity, however long it fell before.
+    for (int i = 0; i < 60; ++i) engine->getWorld()->update();
+    standOnTheGround();
     height = body[13];
     key(WXK_SPACE);
     for (int i = 0; i < 3; ++i) engine->getWorld()->update();
-    EXPECT_GT(body[13], height);
+    EXPECT_GT(body[13], height + 0.3f);
 }
 
 // Start-up compiles the scene, so a build there is refused; a new scene builds once.

@@ -145,6 +145,22 @@ TEST_F(BulletWorldTest, RemovedCharacterContinuesFromItsNewPlace) {
     EXPECT_LT(scene.position().y, 0.6f);
 }
 
+// A jump to a map spot takes the walker out and puts it back: it must not arrive still walking.
+TEST_F(BulletWorldTest, CharacterPutBackArrivesAtRest) {
+    scene.addFloor("ground", 0.0f, -30.0f, 30.0f, -30.0f, 30.0f);
+    scene.createWorld(Vec3(0.0f, 0.5f, 0.0f));
+    scene.run(60);
+    scene.world.setControls("MainCamera", kForward, 0.0f, 0.0f);
+    scene.run(120);
+    scene.world.setControls("MainCamera", 0.0f, 0.0f, 0.0f);
+    scene.world.removeBody("MainCamera");
+    scene.character.getTransform()->setTranslation(-10.0f, 0.35f, -10.0f);
+    scene.world.addBody("MainCamera");
+    scene.run(30);
+    EXPECT_NEAR(-10.0f, scene.position().x, 0.01f);
+    EXPECT_NEAR(-10.0f, scene.position().z, 0.01f);
+}
+
 TEST_F(BulletWorldTest, AddingABodyTwiceKeepsOneOfIt) {
     scene.addFloor("ground", 0.0f, -30.0f, 30.0f, -30.0f, 30.0f);
     scene.createWorld(Vec3(0.0f, 0.5f, 0.0f));

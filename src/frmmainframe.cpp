@@ -170,7 +170,7 @@ void FrmMainFrame::loadFile(const std::string& path) {
     try {
         engine->loadFile(path);
     } catch (const zelvanor::Exception& error) {
-        ZV_LOG(zelvanor::LOG_ERROR, "Cannot load %s: %s", path.c_str(), error.getMessage().c_str());
+        ZV_LOG(zelvanor::LOG_ERROR, "Cannot load %s: %s", path.c_str(), error.describe().c_str());
     } catch (const std::exception& error) {
         ZV_LOG(zelvanor::LOG_ERROR, "Cannot load %s: %s", path.c_str(), error.what());
     }

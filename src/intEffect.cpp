@@ -2,6 +2,7 @@
 
 #include <dae.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -18,6 +19,9 @@ namespace zelvanor {
 namespace {
 
 constexpr int kTextureUnits = 8;
+constexpr int kSrcAlpha = 0x0302;          // GL_SRC_ALPHA
+constexpr int kOneMinusSrcAlpha = 0x0303;  // GL_ONE_MINUS_SRC_ALPHA
+const char* const kShadings[] = {"constant", "lambert", "phong", "blinn"};
 
 bool named(daeElement* element, const char* name) {
     return element != nullptr && std::string(element->getElementName()) == name;
@@ -50,34 +54,75 @@ intEffect::~intEffect() {
     delete record.material;
 }
 
+void intEffect::collectNewparams(daeElement& parent) {
+    for (daeElement* child : childrenOf(parent)) {
+        if (named(child, "newparam")) newparams[child->getAttribute("sid")] = child;
+    }
+}
+
 void intEffect::fromCOLLADA() {
+    collectNewparams(*getElement());
     daeElement* technique = nullptr;
     for (daeElement* profile : childrenOf(*getElement())) {
         if (!named(profile, "profile_COMMON")) continue;
         technique = profile->getChild("technique");
-        for (daeElement* child : childrenOf(*profile)) {
-            if (named(child, "newparam")) newparams[child->getAttribute("sid")] = child;
+        collectNewparams(*profile);
+    }
+    daeElement* shading = nullptr;
+    for (daeElement* child : technique ? childrenOf(*technique) : std::vector<daeElement*>()) {
+        for (const char* kind : kShadings) {
+            if (shading == nullptr && named(child, kind)) shading = child;
         }
     }
-    daeElement* lambert = technique ? technique->getChild("lambert") : nullptr;
-    if (lambert == nullptr || childrenOf(*lambert).empty()) return;
+    if (shading == nullptr || childrenOf(*shading).empty()) return;
     record.material = new materials::Material();
-    readLambert(*lambert);
+    if (named(shading, "constant")) {
+        // Unlit: only the emission shows.
+        record.material->getColor().setDiffuse({0.0f, 0.0f, 0.0f, 1.0f});
+        record.material->getColor().setAmbient({0.0f, 0.0f, 0.0f, 1.0f});
+    }
+    readShading(*shading);
 }
 
-void intEffect::readLambert(daeElement& lambert) {
-    for (daeElement* child : childrenOf(lambert)) {
+void intEffect::readShading(daeElement& shading) {
+    materials::MaterialColor& color = record.material->getColor();
+    Transparency transparency;
+    const math::Vec4* ambient = nullptr;
+    math::Vec4 ambientValue;
+    for (daeElement* child : childrenOf(shading)) {
+        daeElement* first = childrenOf(*child).empty() ? nullptr : childrenOf(*child)[0];
         if (named(child, "emission")) {
-            std::vector<daeElement*> inside = childrenOf(*child);
-            daeElement* color = inside.empty() ? nullptr : inside[0];
-            if (!named(color, "color")) continue;
-            math::Vec4 value = readColor(*color);
-            record.material->getColor().setEmission(value);
-            std::printf("Emissive: %f %f %f %f \n", value.x, value.y, value.z, value.w);
+            readEmission(*child);
         } else if (named(child, "diffuse")) {
             readDiffuse(*child);
+        } else if (named(child, "ambient") && named(first, "color")) {
+            ambientValue = readColor(*first);
+            ambient = &ambientValue;
+        } else if (named(child, "specular") && named(first, "color")) {
+            color.setSpecular(readColor(*first));
+        } else if (named(child, "shininess") && named(first, "float")) {
+            // OpenGL takes exponents up to 128.
+            color.setShininess(std::fmin(128.0f, std::fmax(0.0f, readColor(*first).x)));
+        } else if (named(child, "transparent")) {
+            readTransparent(*child, transparency);
+        } else if (named(child, "transparency") && named(first, "float")) {
+            transparency.present = true;
+            transparency.amount = readColor(*first).x;
         }
     }
+    // The diffuse colour stands in for the ambient one; Lambert documents have always been
+    // drawn that way, the others take their own <ambient> when they give one.
+    if (ambient != nullptr && !named(&shading, "lambert")) color.setAmbient(*ambient);
+    applyTransparency(transparency);
+}
+
+void intEffect::readEmission(daeElement& emission) {
+    std::vector<daeElement*> inside = childrenOf(emission);
+    daeElement* color = inside.empty() ? nullptr : inside[0];
+    if (!named(color, "color")) return;
+    math::Vec4 value = readColor(*color);
+    record.material->getColor().setEmission(value);
+    std::printf("Emissive: %f %f %f %f \n", value.x, value.y, value.z, value.w);
 }
 
 void intEffect::readDiffuse(daeElement& diffuse) {
@@ -89,10 +134,52 @@ void intEffect::readDiffuse(daeElement& diffuse) {
             record.material->getColor().setAmbient(value);
             std::printf("Diffuse: %f %f %f %f \n", value.x, value.y, value.z, value.w);
         } else if (named(child, "texture")) {
+            if (unit == 0) record.texcoord = child->getAttribute("texcoord");
             addTexture(*child, unit);
             ++unit;
         }
     }
+}
+
+void intEffect::readTransparent(daeElement& transparent, Transparency& transparency) {
+    transparency.present = true;
+    const std::string opaque = transparent.getAttribute("opaque");
+    if (!opaque.empty()) transparency.opaque = opaque;
+    for (daeElement* child : childrenOf(transparent)) {
+        if (named(child, "color")) transparency.color = readColor(*child);
+        if (named(child, "texture")) transparency.textured = true;
+    }
+}
+
+float intEffect::Transparency::alpha() const {
+    // Luminance by ITU-R BT.709, as the RGB modes weigh the colour.
+    const float luminance = 0.212671f * color.x + 0.715160f * color.y + 0.072169f * color.z;
+    if (opaque == "RGB_ZERO") return 1.0f - luminance * amount;
+    if (opaque == "RGB_ONE") return luminance * amount;
+    if (opaque == "A_ZERO") return 1.0f - color.w * amount;
+    return color.w * amount;
+}
+
+void intEffect::applyTransparency(const Transparency& transparency) {
+    if (!transparency.present) return;
+    float alpha = transparency.textured ? 1.0f : transparency.alpha();
+    if (!(alpha > 0.0f)) {
+        // Exporters that mean "not transparent at all" this way are common; an invisible
+        // material is never what a modeller wanted to show.
+        ZV_LOG(LOG_WARN, "Effect %s: its transparency would hide it; drawn opaque",
+               getElement()->getAttribute("id").c_str());
+        return;
+    }
+    if (alpha >= 1.0f && !transparency.textured) return;
+    materials::Material& material = *record.material;
+    material.setTransparent(1);
+    material.setRenderOrder(1);
+    material.getState().blend = true;
+    material.getState().blendSource = kSrcAlpha;
+    material.getState().blendDest = kOneMinusSrcAlpha;
+    math::Vec4 diffuse = material.getColor().getDiffuse();
+    diffuse.w = std::fmin(alpha, 1.0f);
+    material.getColor().setDiffuse(diffuse);
 }
 
 std::string intEffect::imageId(const std::string& textureAttribute) const {

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "engine/logger.h"
+#include "geometry/polygontessellator.h"
 #include "intLibrary.h"
-#include "intTriangles.h"
+#include "intPrimitive.h"
 
 namespace zelvanor {
 
@@ -77,7 +78,7 @@ ArraySource readSource(daeElement* element, int kind) {
 }
 
 template <class Input>
-ArraySource readInput(Input& input, int kind) {
+ArraySource readInput(const Input& input, int kind) {
     return readSource(input.getSource().getElement(), kind);
 }
 
@@ -113,52 +114,126 @@ private:
     std::map<std::string, int> ids;
 };
 
+bool isPrimitive(daeElement& element) {
+    const char* name = element.getElementName();
+    for (const char* kind : {"triangles", "polylist", "polygons", "tristrips", "trifans"}) {
+        if (std::strcmp(name, kind) == 0) return true;
+    }
+    return false;
+}
+
+bool isLines(daeElement& element) {
+    const char* name = element.getElementName();
+    return std::strcmp(name, "lines") == 0 || std::strcmp(name, "linestrips") == 0;
+}
+
+// The TEXCOORD input that feeds unit 0: the one of the wanted set, else the lowest set, else
+// the first.
+domInputLocalOffset* texcoordInput(const std::vector<domInputLocalOffset*>& inputs,
+                                         int wantedSet) {
+    domInputLocalOffset* chosen = nullptr;
+    for (domInputLocalOffset* input : inputs) {
+        if (kindOf(input->getSemantic()) != KIND_TEXCOORD) continue;
+        if (wantedSet >= 0 && input->isAttributeSet("set") &&
+            input->getSet() == static_cast<domUint>(wantedSet)) {
+            return input;
+        }
+        if (chosen == nullptr || input->getSet() < chosen->getSet()) chosen = input;
+    }
+    return chosen;
+}
+
+// Where each kind of attribute comes from for one primitive: a source, read at an offset of
+// every corner.
+struct Channel {
+    ArraySource source;
+    std::size_t offset = 0;
+};
+using Layout = std::array<Channel, KIND_COUNT>;
+
 class MeshConversion {
 public:
-    MeshConversion(intLibrary& library, domMesh& element, geometry::Mesh& mesh)
-        : library(library), element(element), mesh(mesh) {}
+    MeshConversion(intLibrary& library, domMesh& element, geometry::Mesh& mesh, int texcoordSet)
+        : library(library), element(element), mesh(mesh), texcoordSet(texcoordSet) {}
 
-    // False, with the ERROR line written, when the mesh cannot be used.
+    // False, with the line written and the reason kept, when the mesh cannot be used.
     bool run() {
-        const domTriangles_Array& triangles = element.getTriangles_array();
-        if (triangles.getCount() == 0) {
-            return fail("Found Mesh element without <triangles>. Bailing out");
+        bool lines = false;
+        daeTArray<daeSmartRef<daeElement>> children = element.getChildren();
+        for (std::size_t i = 0; i < children.getCount(); ++i) {
+            lines = lines || isLines(*children[i]);
+            if (!isPrimitive(*children[i])) continue;
+            intPrimitive* object = library.get<intPrimitive>(children[i], intLevel::converted);
+            if (object == nullptr) return fail("Fatal: primitive without integration object");
+            primitives.push_back(object);
+        }
+        if (lines) ZV_LOG(LOG_INFO, "Mesh %s: <lines> and <linestrips> skipped", name().c_str());
+        if (primitives.empty()) {
+            if (!lines) return fail("Found Mesh element without <triangles>. Bailing out");
+            failure = "only lines, no polygons";
+            return false;
         }
         ZV_LOG(LOG_INFO, "Found %d input arrays",
-               static_cast<int>(triangles[0]->getInput_array().getCount()));
-        for (size_t i = 0; i < triangles.getCount(); ++i) {
-            intTriangles* object = library.get<intTriangles>(triangles[i], intLevel::converted);
-            if (object == nullptr) return fail("Fatal: <triangles> without integration object");
-            lists.push_back({triangles[i], object});
-        }
+               static_cast<int>(primitives[0]->getInputs().size()));
         bool shared = true;
-        for (const Listed& listed : lists) shared = shared && listed.object->getStride() == 1;
+        for (const intPrimitive* primitive : primitives) {
+            shared = shared && primitive->getStride() == 1;
+        }
         if (!(shared ? convertShared() : convertPerInput())) return false;
-        nameMesh();
+        mesh.setName(name());
         addGroups();
         return true;
     }
 
-private:
-    struct Listed {
-        domTriangles* element;
-        intTriangles* object;
-    };
+    const std::string& getFailure() const { return failure; }
 
+private:
     bool fail(const char* why) {
         ZV_LOG(LOG_ERROR, "%s", why);
+        failure = why;
         return false;
+    }
+
+    std::string name() const {
+        daeElement* geometry = element.getAncestor("geometry");
+        return geometry ? geometry->getAttribute("name") : std::string();
+    }
+
+    // The primitive's triangles as corner numbers, its polygons of more than three corners
+    // tessellated. False when a corner's position index is out of range.
+    bool triangulate(const intPrimitive& primitive, const Channel& positions,
+                     std::vector<std::uint32_t>& triangles) {
+        triangles = primitive.getTriangles();
+        const std::vector<intPrimitive::Contour>& contours = primitive.getContours();
+        geometry::PolygonTessellator::Contours rings;
+        for (const intPrimitive::Face& face : primitive.getFaces()) {
+            rings.assign(face.count, {});
+            for (std::uint32_t r = 0; r < face.count; ++r) {
+                const intPrimitive::Contour& contour = contours[face.first + r];
+                for (std::uint32_t c = contour.first; c < contour.first + contour.count; ++c) {
+                    const std::uint32_t index = primitive.value(c, positions.offset);
+                    if (index >= positions.source.count) return false;
+                    rings[r].push_back({positions.source.item(index, KIND_POSITION), c});
+                }
+            }
+            if (!tessellator.tessellate(rings, triangles)) {
+                ZV_LOG(LOG_WARN, "Mesh %s: a polygon of %u corners could not be split",
+                       name().c_str(), contours[face.first].count);
+            }
+        }
+        return true;
     }
 
     // Every input shares one index: the arrays are used as the document lays them out.
     bool convertShared() {
         Sources sources = vertexSources(element);
-        const domInputLocalOffset_Array& inputs = lists[0].element->getInput_array();
-        for (size_t i = 0; i < inputs.getCount(); ++i) {
-            const int kind = kindOf(inputs[i]->getSemantic());
-            if (kind > KIND_POSITION && !sources[kind].present()) {
-                sources[kind] = readInput(*inputs[i], kind);
-            }
+        const std::vector<domInputLocalOffset*>& inputs = primitives[0]->getInputs();
+        const domInputLocalOffset* texcoord = texcoordInput(inputs, texcoordSet);
+        for (domInputLocalOffset* input : inputs) {
+            const int kind = kindOf(input->getSemantic());
+            if (kind <= KIND_POSITION || sources[kind].present()) continue;
+            if (kind == KIND_TEXCOORD && input != texcoord) continue;
+            sources[kind] = readInput(*input, kind);
         }
         const std::size_t vertices = sources[KIND_POSITION].count;
         if (!countsMatch(sources, vertices)) {
@@ -172,10 +247,18 @@ private:
                 attributes[kind].push_back(sources[kind].item(i, kind));
             }
         }
-        for (const Listed& listed : lists) {
-            for (std::uint32_t index : listed.object->getGroup()->getIndexData()->getIndexList()) {
-                if (index >= vertices) return fail("Fatal: Mesh <triangles> index out of range");
+        std::vector<std::uint32_t> triangles;
+        for (intPrimitive* primitive : primitives) {
+            if (!triangulate(*primitive, {sources[KIND_POSITION], 0}, triangles)) {
+                return fail("Fatal: Mesh <triangles> index out of range");
             }
+            IndexList indices(triangles.size());
+            for (std::size_t i = 0; i < triangles.size(); ++i) {
+                indices[i] = primitive->value(triangles[i], 0);
+                if (indices[i] >= vertices)
+                    return fail("Fatal: Mesh <triangles> index out of range");
+            }
+            primitive->getGroup()->setIndices(std::move(indices));
         }
         storeAttributes(mesh, attributes);
         return true;
@@ -190,11 +273,6 @@ private:
         return !sources[KIND_TEXCOORD].present() || sources[KIND_TEXCOORD].count >= vertices;
     }
 
-    struct Channel {
-        ArraySource source;
-        std::size_t offset = 0;
-    };
-    using Layout = std::array<Channel, KIND_COUNT>;
     using Corner = std::array<std::uint32_t, KIND_COUNT>;
     struct CornerHash {
         std::size_t operator()(const Corner& corner) const {
@@ -205,23 +283,24 @@ private:
     };
     using CornerMap = std::unordered_map<Corner, std::uint32_t, CornerHash>;
 
-    Layout layoutOf(domTriangles& triangles, const Sources& fromVertices) {
+    Layout layoutOf(const intPrimitive& primitive, const Sources& fromVertices) {
         Layout layout;
-        const domInputLocalOffset_Array& inputs = triangles.getInput_array();
-        for (size_t i = 0; i < inputs.getCount(); ++i) {
-            const char* semantic = inputs[i]->getSemantic();
+        const domInputLocalOffset* texcoord = texcoordInput(primitive.getInputs(), texcoordSet);
+        for (const domInputLocalOffset* input : primitive.getInputs()) {
+            const char* semantic = input->getSemantic();
+            const std::size_t offset = static_cast<std::size_t>(input->getOffset());
             if (semantic != nullptr && std::strcmp(semantic, "VERTEX") == 0) {
                 for (int kind = 0; kind < KIND_COUNT; ++kind) {
                     if (fromVertices[kind].present() && !layout[kind].source.present()) {
-                        layout[kind] = {fromVertices[kind], inputs[i]->getOffset()};
+                        layout[kind] = {fromVertices[kind], offset};
                     }
                 }
                 continue;
             }
             const int kind = kindOf(semantic);
-            if (kind > KIND_POSITION && !layout[kind].source.present()) {
-                layout[kind] = {readInput(*inputs[i], kind), inputs[i]->getOffset()};
-            }
+            if (kind <= KIND_POSITION || layout[kind].source.present()) continue;
+            if (kind == KIND_TEXCOORD && input != texcoord) continue;
+            layout[kind] = {readInput(*input, kind), offset};
         }
         return layout;
     }
@@ -231,8 +310,8 @@ private:
         const Sources fromVertices = vertexSources(element);
         std::vector<Layout> layouts;
         std::array<bool, KIND_COUNT> used{};
-        for (const Listed& listed : lists) {
-            layouts.push_back(layoutOf(*listed.element, fromVertices));
+        for (const intPrimitive* primitive : primitives) {
+            layouts.push_back(layoutOf(*primitive, fromVertices));
             if (!layouts.back()[KIND_POSITION].source.present()) {
                 return fail("Fatal: Mesh <triangles> without positions");
             }
@@ -242,37 +321,34 @@ private:
         }
         std::array<AttributeList, KIND_COUNT> attributes;
         std::map<std::array<const void*, KIND_COUNT>, CornerMap> tuplesPerLayout;
-        for (std::size_t t = 0; t < lists.size(); ++t) {
+        std::vector<std::uint32_t> triangles;
+        for (std::size_t t = 0; t < primitives.size(); ++t) {
             const Layout& layout = layouts[t];
             std::array<const void*, KIND_COUNT> key;
             for (int kind = 0; kind < KIND_COUNT; ++kind) key[kind] = layout[kind].source.values;
             IndexList indices;
-            if (!deindex(*lists[t].object, layout, used, tuplesPerLayout[key], attributes,
+            if (!triangulate(*primitives[t], layout[KIND_POSITION], triangles) ||
+                !deindex(*primitives[t], triangles, layout, used, tuplesPerLayout[key], attributes,
                          indices)) {
                 return fail("Fatal: Mesh <triangles> index out of range");
             }
-            lists[t].object->getGroup()->setIndices(std::move(indices));
+            primitives[t]->getGroup()->setIndices(std::move(indices));
         }
         storeAttributes(mesh, attributes);
         return true;
     }
 
-    bool deindex(intTriangles& triangles, const Layout& layout,
-                 const std::array<bool, KIND_COUNT>& used, CornerMap& known,
+    bool deindex(const intPrimitive& primitive, const std::vector<std::uint32_t>& triangles,
+                 const Layout& layout, const std::array<bool, KIND_COUNT>& used, CornerMap& known,
                  std::array<AttributeList, KIND_COUNT>& attributes, IndexList& indices) {
-        const std::size_t stride = triangles.getStride();
-        const std::size_t corners = triangles.getCornerCount();
-        auto* element = static_cast<domTriangles*>(triangles.getElement());
-        if (corners == 0) return true;
-        const domListOfUInts& p = element->getP()->getValue();
-        indices.resize(corners);
-        known.reserve(known.size() + corners);
-        for (std::size_t c = 0; c < corners; ++c) {
+        indices.resize(triangles.size());
+        known.reserve(known.size() + triangles.size());
+        for (std::size_t i = 0; i < triangles.size(); ++i) {
             Corner corner;
             corner.fill(kNoIndex);
             for (int kind = 0; kind < KIND_COUNT; ++kind) {
                 if (!layout[kind].source.present()) continue;
-                corner[kind] = intTriangles::toIndex(p[c * stride + layout[kind].offset]);
+                corner[kind] = primitive.value(triangles[i], layout[kind].offset);
                 if (corner[kind] >= layout[kind].source.count) return false;
             }
             auto [entry, added] = known.try_emplace(
@@ -285,20 +361,15 @@ private:
                                                    : math::Vec3());
                 }
             }
-            indices[c] = entry->second;
+            indices[i] = entry->second;
         }
         return true;
     }
 
-    void nameMesh() {
-        daeElement* geometry = element.getAncestor("geometry");
-        mesh.setName(geometry ? geometry->getAttribute("name") : std::string());
-    }
-
     void addGroups() {
         GroupIds ids;
-        for (const Listed& listed : lists) {
-            materials::MaterialGroup* group = listed.object->getGroup();
+        for (intPrimitive* primitive : primitives) {
+            materials::MaterialGroup* group = primitive->getGroup();
             group->setMaterialId(ids.idFor(group->getMaterialName()));
             mesh.addMaterialGroup(group);
         }
@@ -307,7 +378,10 @@ private:
     intLibrary& library;
     domMesh& element;
     geometry::Mesh& mesh;
-    std::vector<Listed> lists;
+    int texcoordSet;
+    std::vector<intPrimitive*> primitives;
+    geometry::PolygonTessellator tessellator;
+    std::string failure;
 };
 
 }  // namespace
@@ -327,8 +401,10 @@ void intMesh::createFrom(daeElement&) {
 }
 
 void intMesh::fromCOLLADA() {
-    MeshConversion conversion(getLibrary(), *static_cast<domMesh*>(getElement()), *mesh);
+    MeshConversion conversion(getLibrary(), *static_cast<domMesh*>(getElement()), *mesh,
+                              texcoordSet);
     if (!conversion.run()) {
+        failure = conversion.getFailure();
         if (owned) delete mesh;
         mesh = nullptr;
     }

@@ -7,7 +7,7 @@
 #include "intMatrix.h"
 #include "intMesh.h"
 #include "intPlaceholders.h"
-#include "intTriangles.h"
+#include "intPrimitive.h"
 
 namespace zelvanor {
 
@@ -22,7 +22,9 @@ void add(intLibrary& library, const char* elementName) {
 
 void registerIntegrationClasses(intLibrary& library) {
     add<intMesh>(library, "mesh");
-    add<intTriangles>(library, "triangles");
+    for (const char* kind : {"triangles", "polylist", "polygons", "tristrips", "trifans"}) {
+        add<intPrimitive>(library, kind);
+    }
     add<intEffect>(library, "effect");
     add<intMatrix>(library, "matrix");
     add<intCamera>(library, "camera");

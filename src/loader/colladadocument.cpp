@@ -88,6 +88,17 @@ std::string toFileUri(const std::string& nativePath) {
     return "file://" + cdom::nativePathToUri(escaped, cdom::Posix);
 }
 
+const char* const kCollada15Namespace = "http://www.collada.org/2008/03/COLLADASchema";
+
+// A byte-order mark, or the first "<" followed or preceded by a zero byte.
+bool isUtf16(const std::string& contents) {
+    if (contents.size() < 2) return false;
+    const auto first = static_cast<unsigned char>(contents[0]);
+    const auto second = static_cast<unsigned char>(contents[1]);
+    return (first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF) ||
+           (first == '<' && second == 0) || (first == 0 && second == '<');
+}
+
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -114,7 +125,16 @@ bool ColladaDocument::open(const std::string& location, std::string& reason,
     }
     std::string contents;
     if (!readFileCapped(path, limits.maxBytes, contents, reason)) return false;
-    if (!prescanXml(contents, limits, reason)) return false;
+    if (isUtf16(contents)) {
+        reason = "UTF-16 text is not read";
+        return false;
+    }
+    XmlRoot scanned;
+    if (!prescanXml(contents, limits, reason, &scanned)) return false;
+    if (scanned.namespaceUri == kCollada15Namespace || scanned.version.rfind("1.5", 0) == 0) {
+        reason = "COLLADA 1.5 documents are not read";
+        return false;
+    }
     boost::filesystem::path absolute = boost::filesystem::absolute(path);
     uri = toFileUri(absolute.lexically_normal().string());
     root = dae->openFromMemory(uri, contents.c_str());

@@ -2,21 +2,26 @@
 
 #include <dae.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "engine/exception.h"
 #include "engine/logger.h"
 #include "geometry/mesh.h"
 #include "intEffect.h"
 #include "intLibrary.h"
-#include "intMatrix.h"
 #include "intMesh.h"
 #include "intRegistration.h"
 #include "loader/colladadocument.h"
+#include "loader/colladatransform.h"
 #include "materials/material.h"
 #include "materials/materialgroup.h"
+#include "math/directiontransform.h"
 #include "math/simpletransform.h"
 #include "scene/iscene.h"
 #include "scene/sceneobject.h"
@@ -72,13 +77,24 @@ const TableEntry kMaterialTable[] = {
     {"skydome", [](materials::Material& m) { m.setMaterialId(4); }},
 };
 
-std::vector<daeElement*> childrenNamed(daeElement& element, const char* name) {
+// Children with any of the names, in document order.
+std::vector<daeElement*> childrenNamed(daeElement& element,
+                                       std::initializer_list<const char*> names) {
     daeTArray<daeSmartRef<daeElement>> children = element.getChildren();
     std::vector<daeElement*> found;
     for (size_t i = 0; i < children.getCount(); ++i) {
-        if (std::string(children[i]->getElementName()) == name) found.push_back(children[i]);
+        for (const char* name : names) {
+            if (std::strcmp(children[i]->getElementName(), name) == 0) {
+                found.push_back(children[i]);
+                break;
+            }
+        }
     }
     return found;
+}
+
+std::vector<daeElement*> childrenNamed(daeElement& element, const char* name) {
+    return childrenNamed(element, {name});
 }
 
 // The <material>'s name, else its id, else the symbol that asked for it.
@@ -89,9 +105,33 @@ std::string materialName(daeElement* material, const std::string& symbol) {
     return name.empty() ? symbol : name;
 }
 
-[[noreturn]] void fail(const char* logLine, const char* message) {
+// A mesh with the converted mesh's vertices and groups as they are, none merged.
+geometry::Mesh* copyOf(geometry::Mesh& mesh) {
+    auto* copy = new geometry::Mesh();
+    copy->setName(mesh.getName());
+    copy->getVertexData()->append(*mesh.getVertexData());
+    for (materials::IMaterialGroup* group : mesh.getMaterialGroups(-1)) {
+        auto own = std::make_unique<materials::MaterialGroup>();
+        own->setMaterialName(group->getMaterialName());
+        own->setMaterialId(group->getMaterialId());
+        own->setIndices(group->getIndexData()->getIndexList());
+        copy->appendMaterialGroup(std::move(own));
+    }
+    return copy;
+}
+
+// Sixteen numbers row by row; missing ones keep the identity's.
+math::Mat4 rowMajorMatrix(const std::string& text) {
+    math::Mat4 m;
+    std::istringstream values(text);
+    float value;
+    for (int i = 0; i < 16 && values >> value; ++i) m.set(i % 4, i / 4, value);
+    return m;
+}
+
+[[noreturn]] void fail(const char* logLine, const char* message, const std::string& reason = "") {
     ZV_LOG(LOG_CRITICAL, "%s", logLine);
-    throw SceneFactoryError(message);
+    throw SceneFactoryError(message, reason);
 }
 
 }  // namespace
@@ -113,9 +153,14 @@ void SceneFactory::load(scene::IScene* scene, const std::string& uri) {
     }
     DAE::cleanup();
     if (count == 0) {
-        fail("SceneFactory: No objects were loaded into world",
-             "No objects were loaded into world");
+        fail("SceneFactory: No objects were loaded into world", "No objects were loaded into world",
+             emptyReason());
     }
+}
+
+std::string SceneFactory::emptyReason() const {
+    if (!failure.empty()) return failure;
+    return placedGeometry ? "" : "no geometry";
 }
 
 int SceneFactory::loadDocument(scene::IScene* scene, const std::string& uri) {
@@ -131,65 +176,121 @@ int SceneFactory::loadDocument(scene::IScene* scene, const std::string& uri) {
     ZV_LOG(LOG_INFO, "SceneFactory: Registered integration library");
     if (!loaded.open(uri, why)) {
         ZV_LOG(LOG_ERROR, "SceneFactory: %s refused: %s", uri.c_str(), why.c_str());
-        fail("SceneFactory DAE file load failure", "DAE file load failure");
+        fail("SceneFactory DAE file load failure", "DAE file load failure", why);
     }
     ZV_LOG(LOG_INFO, "SceneFactory: DAE file load success");
     integration.createObjects();
+    daeDatabase& database = *loaded.getDae().getDatabase();
     daeElement* visualScene = nullptr;
-    loaded.getDae().getDatabase()->getElement(&visualScene, 0, nullptr, "visual_scene");
+    database.getElement(&visualScene, 0, nullptr, "visual_scene");
     if (visualScene == nullptr) {
-        fail("SceneFactory: no <visual_scene> node in DAE file", "No <visual_scene> in DAE file");
+        daeElement* geometry = nullptr;
+        database.getElement(&geometry, 0, nullptr, "geometry");
+        fail("SceneFactory: no <visual_scene> node in DAE file", "No <visual_scene> in DAE file",
+             geometry ? "" : "no geometry");
+    }
+    if (database.getElementCount(nullptr, "animation") > 0) {
+        ZV_LOG(LOG_INFO, "SceneFactory: animations are ignored");
     }
     document = &loaded;
     library = &integration;
-    variants.clear();
-    const int count = loadNodes(childrenNamed(*visualScene, "node"), scene, nullptr);
+    startDocument();
+    math::SimpleTransform axes;
+    axes.getMatrix()->copy(documentMatrix(loaded.getRoot()));
+    const int count = loadNodes(childrenNamed(*visualScene, "node"), scene, &axes);
     document = nullptr;
     library = nullptr;
     variants.clear();
+    bindPoses.clear();
     return count;
+}
+
+void SceneFactory::startDocument() {
+    variants.clear();
+    bindPoses.clear();
+    instancing.clear();
+    instancedVisits = 0;
+    placedGeometry = false;
+    failure.clear();
 }
 
 int SceneFactory::loadNodes(const std::vector<daeElement*>& nodes, scene::IScene* scene,
                             math::ITransform* parentTransform) {
+    const math::Mat4 parent = parentTransform ? *parentTransform->getMatrix() : math::Mat4();
     int count = 0;
-    for (daeElement* node : nodes) {
-        std::unique_ptr<math::ITransform> transform(nodeTransform(*node, parentTransform));
-        count += loadNodes(childrenNamed(*node, "node"), scene, transform.get());
-        count += loadInstances(*node, scene, *transform);
-    }
+    for (daeElement* node : nodes) count += loadNode(*node, scene, parent);
     return count;
 }
 
-math::ITransform* SceneFactory::nodeTransform(daeElement& node, math::ITransform* parentTransform) {
-    auto* transform = new math::SimpleTransform();
-    std::vector<daeElement*> matrices = childrenNamed(node, "matrix");
-    if (!matrices.empty()) {
-        if (auto* matrix = library->get<intMatrix>(matrices[0], intLevel::converted)) {
-            transform->getMatrix()->copy(matrix->getMatrix());
+int SceneFactory::loadNode(daeElement& node, scene::IScene* scene, const math::Mat4& parent) {
+    // The parent acts on what the child's own placement has already placed.
+    math::SimpleTransform transform;
+    transform.getMatrix()->copy(parent).multiply(nodeMatrix(node));
+    int count = 0;
+    for (daeElement* child : childrenNamed(node, {"node", "instance_node"})) {
+        if (std::strcmp(child->getElementName(), "node") == 0) {
+            count += loadNode(*child, scene, *transform.getMatrix());
+        } else {
+            count += loadInstancedNode(*child, scene, *transform.getMatrix());
         }
     }
-    if (parentTransform != nullptr) transform->compose(parentTransform);
-    return transform;
+    return count + loadInstances(node, scene, transform);
+}
+
+int SceneFactory::loadInstancedNode(daeElement& instance, scene::IScene* scene,
+                                    const math::Mat4& parent) {
+    const std::string url = instance.getAttribute("url");
+    daeElement* target = document->resolve(instance, url);
+    if (target == nullptr || std::strcmp(target->getElementName(), "node") != 0) {
+        ZV_LOG(LOG_WARN, "SceneFactory: <instance_node> %s names no node", url.c_str());
+        return 0;
+    }
+    if (std::find(instancing.begin(), instancing.end(), target) != instancing.end()) {
+        ZV_LOG(LOG_WARN, "SceneFactory: <instance_node> %s instances itself", url.c_str());
+        return 0;
+    }
+    // Nodes instancing each other several times over multiply: a few bytes could ask for
+    // billions of objects.
+    if (instancedVisits >= instancedNodeLimit) {
+        if (instancedVisits++ == instancedNodeLimit) {
+            ZV_LOG(LOG_WARN, "SceneFactory: more than %d instanced nodes; the rest are skipped",
+                   instancedNodeLimit);
+        }
+        return 0;
+    }
+    ++instancedVisits;
+    instancing.push_back(target);
+    const int count = loadNode(*target, scene, parent);
+    instancing.pop_back();
+    return count;
 }
 
 int SceneFactory::loadInstances(daeElement& node, scene::IScene* scene,
                                 math::ITransform& transform) {
     int count = 0;
-    for (daeElement* instance : childrenNamed(node, "instance_geometry")) {
-        daeElement* geometry = document->resolve(*instance, instance->getAttribute("url"));
+    for (daeElement* instance : childrenNamed(node, {"instance_geometry", "instance_controller"})) {
+        const bool controlled = std::strcmp(instance->getElementName(), "instance_controller") == 0;
+        daeElement* controller = nullptr;
+        daeElement* geometry = nullptr;
+        if (controlled) {
+            controller = document->resolve(*instance, instance->getAttribute("url"));
+            geometry = controlledGeometry(controller);
+        } else {
+            geometry = document->resolve(*instance, instance->getAttribute("url"));
+        }
         const std::string geometryName = geometry ? geometry->getAttribute("name") : "";
         ZV_LOG(LOG_INFO, "Loading Mesh: %s", geometryName.c_str());
-        daeElement* meshElement = geometry ? geometry->getChild("mesh") : nullptr;
-        auto* object = library->get<intMesh>(meshElement, intLevel::converted);
-        geometry::Mesh* mesh = object ? object->getMesh() : nullptr;
+        intMesh* owner = nullptr;
+        geometry::Mesh* mesh = convertedMesh(geometry, *instance, owner);
+        if (mesh != nullptr && controlled) mesh = bindPoseMesh(*controller, *mesh);
+        // The scene owns what it draws; a converted mesh only drawn posed stays the library's.
+        if (mesh != nullptr && mesh == owner->getMesh()) owner->releaseMesh();
         ZV_LOG(LOG_INFO, "debug: intObject: %d",
                static_cast<int>(reinterpret_cast<std::uintptr_t>(mesh)));
         // One broken geometry must not take its sibling instances with it.
         if (mesh == nullptr) continue;
         auto* sceneObject = new scene::SceneObject();
         sceneObject->setName(node.getAttribute("name"));
-        object->releaseMesh();
         sceneObject->setRenderable(placedMesh(*mesh, *instance, scene));
         // Each object owns its transform, so every object of the node gets its own copy.
         auto* own = new math::SimpleTransform();
@@ -199,6 +300,89 @@ int SceneFactory::loadInstances(daeElement& node, scene::IScene* scene,
         ++count;
     }
     return count;
+}
+
+geometry::Mesh* SceneFactory::convertedMesh(daeElement* geometry, daeElement& instance,
+                                            intMesh*& object) {
+    daeElement* meshElement = geometry ? geometry->getChild("mesh") : nullptr;
+    object = library->get<intMesh>(meshElement, intLevel::created);
+    if (object == nullptr) return nullptr;
+    placedGeometry = true;
+    object->setTexcoordSet(wantedTexcoordSet(instance));
+    library->get(meshElement, intLevel::converted);
+    if (object->getMesh() == nullptr) {
+        if (failure.empty()) failure = object->getFailure();
+        return nullptr;
+    }
+    return object->getMesh();
+}
+
+// The TEXCOORD set the instance binds to the texcoord name its first bound diffuse texture
+// reads; -1 when it binds none.
+int SceneFactory::wantedTexcoordSet(daeElement& instance) {
+    daeElement* binding = instance.getChild("bind_material");
+    daeElement* common = binding ? binding->getChild("technique_common") : nullptr;
+    if (common == nullptr) return -1;
+    for (daeElement* material : childrenNamed(*common, "instance_material")) {
+        const EffectRecord* record =
+            effectRecord(document->resolve(*material, material->getAttribute("target")));
+        if (record == nullptr || record->texcoord.empty()) continue;
+        for (daeElement* input : childrenNamed(*material, "bind_vertex_input")) {
+            if (input->getAttribute("semantic") == record->texcoord &&
+                input->getAttribute("input_semantic") == "TEXCOORD") {
+                return std::atoi(input->getAttribute("input_set").c_str());
+            }
+        }
+    }
+    return -1;
+}
+
+const EffectRecord* SceneFactory::effectRecord(daeElement* materialElement) {
+    daeElement* instanceEffect =
+        materialElement ? materialElement->getChild("instance_effect") : nullptr;
+    daeElement* effect =
+        instanceEffect ? document->resolve(*instanceEffect, instanceEffect->getAttribute("url"))
+                       : nullptr;
+    auto* object = library->get<intEffect>(effect, intLevel::converted);
+    return object ? &object->getRecord() : nullptr;
+}
+
+// The geometry a controller deforms, through any morphs a skin wraps.
+daeElement* SceneFactory::controlledGeometry(daeElement* controller) {
+    for (int depth = 0; controller != nullptr && depth < 8; ++depth) {
+        daeElement* deformer = controller->getChild("skin");
+        if (deformer == nullptr) deformer = controller->getChild("morph");
+        if (deformer == nullptr) return nullptr;
+        daeElement* source = document->resolve(*deformer, deformer->getAttribute("source"));
+        if (source == nullptr || std::strcmp(source->getElementName(), "controller") != 0) {
+            return source;
+        }
+        controller = source;
+    }
+    return nullptr;
+}
+
+geometry::Mesh* SceneFactory::bindPoseMesh(daeElement& controller, geometry::Mesh& mesh) {
+    ZV_LOG(LOG_INFO, "SceneFactory: controller %s drawn in its bind pose, without animation",
+           controller.getAttribute("id").c_str());
+    daeElement* skin = controller.getChild("skin");
+    daeElement* matrix = skin ? skin->getChild("bind_shape_matrix") : nullptr;
+    if (matrix == nullptr) return &mesh;
+    auto found = bindPoses.find(&controller);
+    if (found != bindPoses.end()) return found->second;
+    const math::Mat4 shape = rowMajorMatrix(matrix->getCharData());
+    if (shape.equals(math::Mat4())) return &mesh;
+    geometry::Mesh* posed = copyOf(mesh);
+    render::VertexData& data = *posed->getVertexData();
+    for (math::Vec3& p : data.editAttribute(render::ATTRIBUTE_POSITION)) shape.transformPoint(p);
+    math::transformDirections(shape, data.editAttribute(render::ATTRIBUTE_NORMAL));
+    for (int generic : {render::ATTRIBUTE_TANGENT, render::ATTRIBUTE_BINORMAL}) {
+        std::vector<math::Vec3> directions = data.getGenericAttribute(generic);
+        math::transformDirections(shape, directions);
+        data.setGenericAttribute(generic, std::move(directions), 0);
+    }
+    bindPoses[&controller] = posed;
+    return posed;
 }
 
 std::string SceneFactory::materialUri(daeElement& instance, const std::string& symbol) const {
@@ -212,25 +396,6 @@ std::string SceneFactory::materialUri(daeElement& instance, const std::string& s
     }
     return uri;
 }
-
-namespace {
-
-// A mesh with the converted mesh's vertices and groups as they are, none merged.
-geometry::Mesh* copyOf(geometry::Mesh& mesh) {
-    auto* copy = new geometry::Mesh();
-    copy->setName(mesh.getName());
-    copy->getVertexData()->append(*mesh.getVertexData());
-    for (materials::IMaterialGroup* group : mesh.getMaterialGroups(-1)) {
-        auto own = std::make_unique<materials::MaterialGroup>();
-        own->setMaterialName(group->getMaterialName());
-        own->setMaterialId(group->getMaterialId());
-        own->setIndices(group->getIndexData()->getIndexList());
-        copy->appendMaterialGroup(std::move(own));
-    }
-    return copy;
-}
-
-}  // namespace
 
 geometry::Mesh* SceneFactory::placedMesh(geometry::Mesh& converted, daeElement& instance,
                                          scene::IScene* scene) {
@@ -281,14 +446,9 @@ SceneFactory::Binding SceneFactory::bindingFor(const std::string& symbol, daeEle
     const std::string uri = materialUri(instance, symbol);
     std::cout << "pMaterialNodeURI: " << uri << std::endl;
     daeElement* materialElement = document->resolve(instance, uri);
-    daeElement* instanceEffect =
-        materialElement ? materialElement->getChild("instance_effect") : nullptr;
-    daeElement* effect =
-        instanceEffect ? document->resolve(*instanceEffect, instanceEffect->getAttribute("url"))
-                       : nullptr;
-    auto* effectObject = library->get<intEffect>(effect, intLevel::converted);
     const EffectRecord noEffect;
-    const EffectRecord& record = effectObject ? effectObject->getRecord() : noEffect;
+    const EffectRecord* found = effectRecord(materialElement);
+    const EffectRecord& record = found ? *found : noEffect;
 
     // A copy per binding: one effect may stand behind several differently named materials.
     materials::Material material = record.material ? *record.material : materials::Material();

@@ -13,6 +13,8 @@ namespace zelvanor {
 
 class ColladaDocument;
 class intLibrary;
+class intMesh;
+struct EffectRecord;
 
 namespace materials {
 class IMaterialGroup;
@@ -20,7 +22,8 @@ class Material;
 }  // namespace materials
 namespace math {
 class ITransform;
-}
+class Mat4;
+}  // namespace math
 namespace geometry {
 class Mesh;
 }
@@ -47,13 +50,28 @@ public:
     int loadNodes(const std::vector<daeElement*>& nodes, scene::IScene* scene,
                   math::ITransform* parentTransform);
 
+    // How many nodes a document may place through <instance_node>; past it the rest are
+    // skipped with a warning.
+    void setInstancedNodeLimit(int limit) { instancedNodeLimit = limit; }
+
     // Applies the built-in table of special material names to material.
     static void applyMaterialTable(materials::Material& material);
 
 private:
     int loadDocument(scene::IScene* scene, const std::string& uri);
-    math::ITransform* nodeTransform(daeElement& node, math::ITransform* parentTransform);
+    void startDocument();
+    // Why a document gave no object, in a few words; empty when nothing more is known.
+    std::string emptyReason() const;
+    int loadNode(daeElement& node, scene::IScene* scene, const math::Mat4& parent);
+    int loadInstancedNode(daeElement& instance, scene::IScene* scene, const math::Mat4& parent);
     int loadInstances(daeElement& node, scene::IScene* scene, math::ITransform& transform);
+    // The geometry's mesh converted for the instance; null when it has none or it failed.
+    geometry::Mesh* convertedMesh(daeElement* geometry, daeElement& instance, intMesh*& object);
+    int wantedTexcoordSet(daeElement& instance);
+    const EffectRecord* effectRecord(daeElement* materialElement);
+    daeElement* controlledGeometry(daeElement* controller);
+    // The mesh in the skin's bind shape: the mesh itself, or a posed copy per controller.
+    geometry::Mesh* bindPoseMesh(daeElement& controller, geometry::Mesh& mesh);
     // The mesh one placement draws: the converted mesh for its first binding, the same mesh
     // again for a binding met before, a copy for each other binding.
     geometry::Mesh* placedMesh(geometry::Mesh& converted, daeElement& instance,
@@ -71,6 +89,14 @@ private:
         std::vector<math::Vec3> texcoords;
     };
     std::map<geometry::Mesh*, Variants> variants;
+    std::map<daeElement*, geometry::Mesh*> bindPoses;
+    // Whether any instance named a geometry with a mesh, and why the first such mesh failed.
+    bool placedGeometry = false;
+    std::string failure;
+    // The nodes being instanced right now, innermost last, and how many were instanced so far.
+    std::vector<daeElement*> instancing;
+    int instancedVisits = 0;
+    int instancedNodeLimit = 100000;
 };
 
 }  // namespace zelvanor

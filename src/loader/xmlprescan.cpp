@@ -16,7 +16,12 @@ struct ScanState {
     int depth = 0;
     int maxDepth = 0;
     std::string reason;
+    XmlRoot root;
 };
+
+std::string text(const xmlChar* value) {
+    return value ? reinterpret_cast<const char*>(value) : "";
+}
 
 void refuse(ScanState* state, const std::string& why) {
     if (state->reason.empty()) state->reason = why;
@@ -43,9 +48,21 @@ xmlEntityPtr onGetEntity(void* user, const xmlChar* name) {
     return nullptr;
 }
 
-void onStartElement(void* user, const xmlChar*, const xmlChar*, const xmlChar*, int,
-                    const xmlChar**, int, int, const xmlChar**) {
+void onStartElement(void* user, const xmlChar* name, const xmlChar*, const xmlChar* uri, int,
+                    const xmlChar**, int attributeCount, int, const xmlChar** attributes) {
     auto* state = static_cast<ScanState*>(user);
+    if (state->depth == 0) {
+        state->root.name = text(name);
+        state->root.namespaceUri = text(uri);
+        // Five pointers per attribute: name, prefix, URI, value start, value end.
+        for (int i = 0; i < attributeCount; ++i) {
+            const xmlChar** attribute = attributes + 5 * i;
+            if (text(attribute[0]) == "version" && attribute[1] == nullptr) {
+                state->root.version.assign(reinterpret_cast<const char*>(attribute[3]),
+                                           reinterpret_cast<const char*>(attribute[4]));
+            }
+        }
+    }
     if (++state->depth > state->maxDepth) {
         refuse(state, "elements nested deeper than " + std::to_string(state->maxDepth));
     }
@@ -112,7 +129,8 @@ bool readFileCapped(const std::string& path, std::size_t maxBytes, std::string& 
     return true;
 }
 
-bool prescanXml(const std::string& buffer, const XmlLimits& limits, std::string& reason) {
+bool prescanXml(const std::string& buffer, const XmlLimits& limits, std::string& reason,
+                XmlRoot* root) {
     if (std::memchr(buffer.data(), '\0', buffer.size()) != nullptr) {
         // The full parser takes a C string and would silently see only a prefix.
         reason = "NUL byte inside the document";
@@ -147,6 +165,7 @@ bool prescanXml(const std::string& buffer, const XmlLimits& limits, std::string&
         reason = "malformed XML";
         return false;
     }
+    if (root != nullptr) *root = state.root;
     return true;
 }
 

@@ -17,10 +17,19 @@ struct XmlLimits {
 bool readFileCapped(const std::string& path, std::size_t maxBytes, std::string& contents,
                     std::string& reason);
 
+// What the scan saw of the document's root element.
+struct XmlRoot {
+    std::string name;
+    std::string namespaceUri;
+    std::string version;
+};
+
 // Scans an in-memory XML document with libxml2, network off and entities left unexpanded.
 // Refuses malformed documents, any DOCTYPE (and with it every entity declaration), entity
 // references, embedded NUL bytes and nesting deeper than limits.maxDepth. Returns false with a
-// reason when the document must not be handed to a full parser.
-bool prescanXml(const std::string& buffer, const XmlLimits& limits, std::string& reason);
+// reason when the document must not be handed to a full parser. root, when given, receives the
+// root element's name, namespace and version attribute.
+bool prescanXml(const std::string& buffer, const XmlLimits& limits, std::string& reason,
+                XmlRoot* root = nullptr);
 
 }  // namespace zelvanor

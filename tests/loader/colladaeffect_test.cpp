@@ -66,13 +66,11 @@ TEST_P(IntEffectNoMaterialTest, YieldsNoMaterial) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IntEffectNoMaterialTest,
-    ::testing::Values(
-        NoMaterialCase{"Phong", common("",
-                                       "<phong><diffuse><color>1 0 0 1</color></diffuse>"
-                                       "</phong>")},
-        NoMaterialCase{"EmptyLambert", common("", "<lambert/>")},
-        NoMaterialCase{"NoCommonProfile",
-                       "<profile_GLSL><technique sid=\"t\"><pass/></technique></profile_GLSL>"}),
+    ::testing::Values(NoMaterialCase{"NoShadingTechnique", common("", "<extra/>")},
+                      NoMaterialCase{"EmptyLambert", common("", "<lambert/>")},
+                      NoMaterialCase{
+                          "NoCommonProfile",
+                          "<profile_GLSL><technique sid=\"t\"><pass/></technique></profile_GLSL>"}),
     [](const auto& info) { return info.param.name; });
 
 std::string sampledTexture(const std::string& extra) {

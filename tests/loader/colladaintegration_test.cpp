@@ -8,7 +8,7 @@
 #include "intLibrary.h"
 #include "intMatrix.h"
 #include "intMesh.h"
-#include "intTriangles.h"
+#include "intPrimitive.h"
 #include "support/log_capture.h"
 
 namespace {

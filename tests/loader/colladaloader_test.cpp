@@ -175,9 +175,9 @@ TEST_P(SceneFactoryFallbackTest, UsesADefaultMaterialAndWarns) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneFactoryFallbackTest,
     ::testing::Values(
-        FallbackCase{"PhongEffect", "m", material("m", "Shiny", "fx"),
-                     "<effect id=\"fx\"><profile_COMMON><technique sid=\"t\"><phong><diffuse>" +
-                         kRed + "</diffuse></phong></technique></profile_COMMON></effect>",
+        FallbackCase{"NoCommonProfile", "m", material("m", "Shiny", "fx"),
+                     "<effect id=\"fx\"><profile_GLSL><technique sid=\"t\"><pass/></technique>"
+                     "</profile_GLSL></effect>",
                      "", "Shiny"},
         FallbackCase{"UnresolvedUri", "missing", material("m", "Other", "fx"), lambert("fx", kRed),
                      "", "missing"},

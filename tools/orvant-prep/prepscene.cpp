@@ -51,7 +51,7 @@ LoadResult importCollada(zelvanor::scene::IScene& scene, const std::string& path
     try {
         zelvanor::SceneFactory().load(&scene, uri);
     } catch (const zelvanor::Exception& failure) {
-        error = path + ": import failed: " + failure.getMessage();
+        error = path + ": import failed: " + failure.describe();
         return LoadResult::Failed;
     } catch (const std::exception& failure) {
         error = path + ": import failed: " + failure.what();

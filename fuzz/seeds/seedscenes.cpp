@@ -69,6 +69,56 @@ std::string document(const std::string& nodes) {
            "<scene><instance_visual_scene url=\"#vs\"/></scene>\n</COLLADA>\n";
 }
 
+// Every other polygon form, shading kind, transform element, a library node and a skin, in a
+// centimetre Z-up document.
+const char kForms[] =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<COLLADA xmlns=\"http://www.collada.org/2005/11/COLLADASchema\" version=\"1.4.1\">\n"
+    "<asset><unit meter=\"0.01\"/><up_axis>Z_UP</up_axis></asset>\n"
+    "<library_effects><effect id=\"glass\"><profile_COMMON><technique sid=\"t\"><blinn>"
+    "<emission><color>0 0 0 1</color></emission><ambient><color>0.1 0.1 0.1 1</color></ambient>"
+    "<diffuse><color>0.5 0.7 0.9 1</color></diffuse><specular><color>1 1 1 1</color></specular>"
+    "<shininess><float>40</float></shininess><transparent opaque=\"RGB_ZERO\"><color>0.6 0.6 0.6 "
+    "1</color></transparent><transparency><float>1</float></transparency></blinn></technique>"
+    "</profile_COMMON></effect><effect id=\"lamp\"><profile_COMMON><technique sid=\"t\">"
+    "<constant><emission><color>1 1 0.5 1</color></emission></constant></technique>"
+    "</profile_COMMON></effect></library_effects>\n"
+    "<library_materials><material id=\"g\" name=\"Glass\"><instance_effect url=\"#glass\"/>"
+    "</material><material id=\"l\" name=\"Lamp\"><instance_effect url=\"#lamp\"/></material>"
+    "</library_materials>\n"
+    "<library_geometries><geometry id=\"forms\" name=\"Forms\"><mesh>\n"
+    "<source id=\"p\"><float_array id=\"pa\" count=\"24\">0 0 0 3 0 0 3 3 0 0 3 0 1 1 0 2 1 0 "
+    "2 2 0 1 2 0</float_array><technique_common><accessor source=\"#pa\" count=\"8\" "
+    "stride=\"3\"/></technique_common></source>\n"
+    "<source id=\"n\"><float_array id=\"na\" count=\"3\">0 0 1</float_array><technique_common>"
+    "<accessor source=\"#na\" count=\"1\" stride=\"3\"/></technique_common></source>\n"
+    "<vertices id=\"v\"><input semantic=\"POSITION\" source=\"#p\"/></vertices>\n"
+    "<polylist material=\"glass\" count=\"2\"><input semantic=\"VERTEX\" source=\"#v\" "
+    "offset=\"0\"/><input semantic=\"NORMAL\" source=\"#n\" offset=\"1\"/><vcount>3 5</vcount>"
+    "<p>0 0 1 0 2 0 0 0 1 0 5 0 4 0 3 0</p></polylist>\n"
+    "<polygons material=\"lamp\" count=\"1\"><input semantic=\"VERTEX\" source=\"#v\" "
+    "offset=\"0\"/><ph><p>0 1 2 3</p><h>4 7 6 5</h></ph></polygons>\n"
+    "<tristrips material=\"glass\" count=\"1\"><input semantic=\"VERTEX\" source=\"#v\" "
+    "offset=\"0\"/><p>1 2 0 3</p></tristrips>\n"
+    "<trifans material=\"lamp\" count=\"1\"><input semantic=\"VERTEX\" source=\"#v\" "
+    "offset=\"0\"/><p>4 5 6 7</p></trifans>\n"
+    "<lines count=\"1\"><input semantic=\"VERTEX\" source=\"#v\" offset=\"0\"/><p>0 1</p>"
+    "</lines>\n"
+    "</mesh></geometry></library_geometries>\n"
+    "<library_controllers><controller id=\"skin\"><skin source=\"#forms\"><bind_shape_matrix>"
+    "1 0 0 5 0 0 -1 0 0 1 0 0 0 0 0 1</bind_shape_matrix><joints/><vertex_weights count=\"0\"/>"
+    "</skin></controller></library_controllers>\n"
+    "<library_nodes><node id=\"shed\" name=\"shed\"><lookat>0 0 5 0 0 0 0 1 0</lookat>"
+    "<skew>30 0 1 0 1 0 0</skew><instance_geometry url=\"#forms\"><bind_material>"
+    "<technique_common><instance_material symbol=\"glass\" target=\"#g\"/><instance_material "
+    "symbol=\"lamp\" target=\"#l\"/></technique_common></bind_material></instance_geometry>"
+    "</node></library_nodes>\n"
+    "<library_visual_scenes><visual_scene id=\"vs\"><node name=\"yard\"><scale>2 2 2</scale>"
+    "<node name=\"moved\"><translate>10 0 0</translate><instance_node url=\"#shed\"/></node>"
+    "<node name=\"body\"><instance_controller url=\"#skin\"/></node></node></visual_scene>"
+    "</library_visual_scenes>\n"
+    "<scene><instance_visual_scene url=\"#vs\"/></scene>\n</COLLADA>\n";
+
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream all;
@@ -105,6 +155,7 @@ void writeSceneSeeds(const std::string& folder) {
                   bound("stoneMat") +
                   "<node id=\"b\" name=\"roof\"><matrix>1 0 0 0 0 1 0 4 0 0 1 0 0 0 0 1</matrix>" +
                   bound("water") + "</node></node>")},
+        {"forms.dae", kForms},
     };
     for (const auto& [name, text] : documents) {
         writeSeed(folder, "collada", name, text);

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/project.h"
+#include "render/haze.h"
 #include "scene/iscene.h"
 #include "scene/light.h"
 #include "scene/viewport.h"
@@ -21,6 +22,14 @@ constexpr float kWalkerMass = 80.0f;
 Viewport* blackViewport(Engine& engine) {
     Viewport* view = engine.createViewport();
     view->setBackground(Vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    return view;
+}
+
+// Whatever no surface covers shows the haze the distance fades into, not a void.
+Viewport* hazeViewport(Engine& engine) {
+    Viewport* view = engine.createViewport();
+    view->setBackground(
+        Vec4(render::kHazeColour[0], render::kHazeColour[1], render::kHazeColour[2], 1.0f));
     return view;
 }
 
@@ -53,7 +62,7 @@ scene::Camera* setUpScene(Engine& engine, Project& project) {
 
     auto* main = new scene::Camera(kMainCamera);
     scene->addCamera(main);
-    Viewport* view = blackViewport(engine);
+    Viewport* view = hazeViewport(engine);
     main->setViewport(view);
     main->setPerspective(60.0f, 0.3f, 10000.0f);
     main->setCamera(kStartPosition, Vec3(0.0f, 0.0f, -1.0f), Vec3(0.0f, 1.0f, 0.0f));

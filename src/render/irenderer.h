@@ -96,6 +96,8 @@ public:
     // (a, b, c, d) in the modelview coordinates current at the call.
     virtual void setClipPlane(int i, const double coefficients[4]) = 0;
     virtual void disableClipPlane(int i) = 0;
+    // Fog in the haze colour for distant things, lifted for the sky; disableFog ends it.
+    virtual void enableHaze() = 0;
     virtual ~IRenderer() = default;
 };
 

@@ -82,6 +82,18 @@ void Camera::setFar(float far) {
     setPerspective(fov, nearPlane, farPlane);
 }
 
+float Camera::getNearPlaneLowestY() const {
+    float halfHeight = nearPlane * std::tan(math::degreesToRadians(fov * 0.5f));
+    float aspect = 1.0f;
+    if (viewport && viewport->getSize().y != 0.0f)
+        aspect = viewport->getSize().x / viewport->getSize().y;
+    math::Vec3 forward = math::Vec3(direction).normalized();
+    math::Vec3 side = forward.cross(up).normalized();
+    math::Vec3 upward = side.cross(forward);
+    return position.y + forward.y * nearPlane - std::fabs(upward.y) * halfHeight -
+           std::fabs(side.y) * halfHeight * aspect;
+}
+
 math::SimpleTransform* Camera::getProjectionTransform() {
     setPerspective(fov, nearPlane, farPlane);
     return projection;

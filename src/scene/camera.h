@@ -42,6 +42,9 @@ public:
     float getNear() const { return nearPlane; }
     float getFar() const { return farPlane; }
     float getFov() const { return fov; }
+    // The height of the lowest corner of the near plane's rectangle, as last placed: below a
+    // surface at that height part of the view starts under it.
+    float getNearPlaneLowestY() const;
 
     math::SimpleTransform* getProjectionTransform();
     math::SimpleTransform* getViewTransform();

@@ -96,6 +96,19 @@ TEST_F(LiSPSMAlgorithmGLTest, JustBelowTheWaterOnlyTheSubmergedPartIsFogged) {
     EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0));
 }
 
+// With the eye just above the surface the near plane cuts the surface away at the bottom of the
+// view: what lies under the water there is fogged all the same.
+TEST_F(LiSPSMAlgorithmGLTest, AtTheSurfaceTheSubmergedPartIsFoggedToo) {
+    scene.addLight(&sun);
+    addWall();
+    addWater(-0.03f);
+    algorithm.render(&scene);
+    EXPECT_TRUE(colourNear(readPixel(48, 56), 255, 255, 255)) << "above the level";
+    auto below = readPixel(48, 8);
+    EXPECT_LT(below[0], 235);
+    EXPECT_LT(below[0], below[2]);
+}
+
 TEST_F(LiSPSMAlgorithmGLTest, StereoEyesWriteCyanThenRedAndTheShiftReturnsToZero) {
     scene.addLight(&sun);
     // Close to the eye, so the two eyes see the x = 0 edges 20 pixels apart.

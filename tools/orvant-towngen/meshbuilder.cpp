@@ -75,6 +75,15 @@ void MeshBuilder::box(const std::string& material, const P3& origin, const P2& a
          uv(x1, z0), uv(x1, z1), uv(x0, z1), ay);
 }
 
+void MeshBuilder::underside(const std::string& material, const P3& origin, const P2& along,
+                            float x0, float x1, float y, float z0, float z1, float uvScale) {
+    P3 ax(along.x, 0, along.z), az(-along.z, 0, along.x);
+    auto at = [&](float x, float z) { return origin + ax * x + az * z + P3(0, y, 0); };
+    float s = 1.0f / uvScale;
+    quad(material, at(x0, z0), at(x1, z0), at(x1, z1), at(x0, z1), P3(x0 * s, z0 * s, 0),
+         P3(x1 * s, z0 * s, 0), P3(x1 * s, z1 * s, 0), P3(x0 * s, z1 * s, 0), P3(0, -1, 0));
+}
+
 std::size_t MeshBuilder::triangleCount() const {
     std::size_t n = 0;
     for (const auto& entry : byMaterial) n += entry.second.triangleCount();

@@ -31,6 +31,9 @@ public:
     // repeat.
     void box(const std::string& material, const P3& origin, const P2& along, float x0, float x1,
              float y0, float y1, float z0, float z1, float uvScale);
+    // The face under such a box, facing down: for slabs that overhang what they rest on.
+    void underside(const std::string& material, const P3& origin, const P2& along, float x0,
+                   float x1, float y, float z0, float z1, float uvScale);
 
     const std::map<std::string, Batch>& batches() const { return byMaterial; }
     std::map<std::string, Batch>& batches() { return byMaterial; }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "noise.h"
+#include "render/haze.h"
+#include "vecops.h"
 
 namespace towngen {
 namespace {
@@ -42,6 +44,15 @@ Cells cellular(const Noise& noise, float u, float v, int cells) {
             }
         }
     return r;
+}
+
+constexpr float kSkyHorizonRadius = 0.42f;
+constexpr float kHalfPi = 1.57079633f;
+
+Rgba hazeColour() {
+    auto level = [](float c) { return static_cast<int>(c * 255 + 0.5f); };
+    return rgb(level(zelvanor::render::kHazeColour[0]), level(zelvanor::render::kHazeColour[1]),
+               level(zelvanor::render::kHazeColour[2]));
 }
 
 Rgba tint(Rgba base, float amount) {
@@ -124,9 +135,12 @@ Pattern patternFor(const std::string& name, const Noise& n) {
         };
     if (name == "ceu")
         return [=](float u, float v) {
-            float cloud = std::max(0.0f, fbm(u, v * 0.5f, 6, 5) - 0.45f) * 2.5f;
-            Rgba sky = mix(rgb(190, 215, 235), rgb(70, 120, 200), std::pow(v, 0.6f));
-            return Sample{mix(sky, rgb(250, 250, 250), std::min(1.0f, cloud * (0.3f + v))), 0};
+            // 0 overhead, 1 at the horizon and below it.
+            float t = std::min(1.0f, std::hypot(u - 0.5f, v - 0.5f) / kSkyHorizonRadius);
+            float cloud =
+                std::max(0.0f, fbm(u, v, 6, 5) - 0.45f) * 2.5f * (1 - smoothstepf(0.5f, 0.95f, t));
+            Rgba sky = mix(rgb(70, 120, 200), hazeColour(), std::pow(t, 1.6f));
+            return Sample{mix(sky, rgb(250, 250, 250), std::min(1.0f, cloud)), 0};
         };
     if (name == "marca")
         return [=](float, float v) {
@@ -180,6 +194,11 @@ std::string stem(const std::string& file) {
 }
 
 }  // namespace
+
+float skyTextureRadius(float elevation) {
+    if (elevation >= 0) return kSkyHorizonRadius * (1 - std::min(1.0f, elevation / kHalfPi));
+    return kSkyHorizonRadius + (0.5f - kSkyHorizonRadius) * std::min(1.0f, -elevation / kHalfPi);
+}
 
 std::string normalMapFileName(const std::string& fileName) {
     std::size_t dot = fileName.rfind('.');

@@ -17,6 +17,10 @@ TexturePair makeTexture(const std::string& fileName, int size, unsigned seed);
 // The "-NM" companion file name of a texture file ("stone.jpg" -> "stone-NM.jpg").
 std::string normalMapFileName(const std::string& fileName);
 
+// Where the sky texture ("ceu.jpg") shows an elevation (radians, up positive) as a distance from
+// its centre: the zenith in the middle, the horizon on a circle, below it only haze.
+float skyTextureRadius(float elevation);
+
 // A tileable pattern of bright caustic lines.
 Image makeCaustics(int size, unsigned seed);
 

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "groundplan.h"
 #include "palette.h"
+#include "texturegen.h"
 
 namespace towngen {
 namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kFloorHeight = 3.2f;
+constexpr float kRoofOverhang = 0.2f;
+constexpr float kDeckThickness = 0.7f;
+constexpr float kParapetHeight = 1.05f;
+constexpr float kParapetOverlap = 0.05f;
 
 std::string mat(const TownLayout& town, Role role) {
     return materialFor(town.edition, role).name;
@@ -107,6 +113,14 @@ void addGableRoof(MeshBuilder& m, const TownLayout& town, const House& h, const 
                        P3(h.depth / 6, 1, 0), f.out(static_cast<float>(end), 0));
 }
 
+// A slab overhanging the walls; seen from the street its underside closes the joint.
+void addFlatRoof(MeshBuilder& m, const TownLayout& town, const House& h, const Frame& f) {
+    float hl = h.length * 0.5f + kRoofOverhang, hd = h.depth * 0.5f + kRoofOverhang;
+    std::string concrete = mat(town, Role::Concrete);
+    m.box(concrete, f.origin, h.along, -hl, hl, h.top, h.top + 0.6f, -hd, hd, 3.0f);
+    m.underside(concrete, f.origin, h.along, -hl, hl, h.top, -hd, hd, 3.0f);
+}
+
 void addHouse(MeshBuilder& m, const TownLayout& town, const House& h) {
     Frame f{P3(h.centre.x, 0, h.centre.z), h.along};
     float hl = h.length * 0.5f, hd = h.depth * 0.5f;
@@ -115,8 +129,7 @@ void addHouse(MeshBuilder& m, const TownLayout& town, const House& h) {
     float groundFloor = h.top - h.floors * kFloorHeight;
     addWindows(m, town, h, f, groundFloor);
     if (h.modern)
-        m.box(mat(town, Role::Concrete), f.origin, h.along, -hl - 0.2f, hl + 0.2f, h.top,
-              h.top + 0.6f, -hd - 0.2f, hd + 0.2f, 3.0f);
+        addFlatRoof(m, town, h, f);
     else
         addGableRoof(m, town, h, f);
 }
@@ -149,21 +162,25 @@ void addBridge(MeshBuilder& m, const TownLayout& town, const Bridge& b) {
         float y0 = b.deckHeightAt(s0), y1 = b.deckHeightAt(s1);
         auto pt = [](const P2& p, float y) { return P3(p.x, y, p.z); };
         addDeckSegment(m, mat(town, Role::Street), pt(c0 + side * hw, y0), pt(c0 - side * hw, y0),
-                       pt(c1 + side * hw, y1), pt(c1 - side * hw, y1), 0.7f, s0 * length / 4,
-                       s1 * length / 4);
+                       pt(c1 + side * hw, y1), pt(c1 - side * hw, y1), kDeckThickness,
+                       s0 * length / 4, s1 * length / 4);
+        // The parapet stands a little into the deck and reaches below it, so no gap opens
+        // between them and its face hides the deck's edge.
         for (int k = -1; k <= 1; k += 2) {
-            float inner = hw + 0.05f, outer = hw + 0.4f;
-            P3 rise(0, 1.05f, 0);
-            addDeckSegment(
-                m, rail, pt(c0 + side * (k * outer), y0) + rise,
-                pt(c0 + side * (k * inner), y0) + rise, pt(c1 + side * (k * outer), y1) + rise,
-                pt(c1 + side * (k * inner), y1) + rise, 1.05f, s0 * length / 4, s1 * length / 4);
+            float inner = hw - kParapetOverlap, outer = hw + 0.4f;
+            P3 rise(0, kParapetHeight, 0);
+            addDeckSegment(m, rail, pt(c0 + side * (k * outer), y0) + rise,
+                           pt(c0 + side * (k * inner), y0) + rise,
+                           pt(c1 + side * (k * outer), y1) + rise,
+                           pt(c1 + side * (k * inner), y1) + rise,
+                           kParapetHeight + kDeckThickness + kParapetOverlap, s0 * length / 4,
+                           s1 * length / 4);
         }
     }
     for (float s = 0.25f; s < 0.8f; s += 0.5f) {
         P2 c = b.from + dir * (s * length);
-        m.box(stone, P3(c.x, 0, c.z), dir, -1.2f, 1.2f, 0.5f, b.deckHeightAt(s) - 0.7f, -hw - 0.3f,
-              hw + 0.3f, 3.0f);
+        m.box(stone, P3(c.x, 0, c.z), dir, -1.2f, 1.2f, 0.5f, b.deckHeightAt(s) - kDeckThickness,
+              -hw - 0.3f, hw + 0.3f, 3.0f);
     }
 }
 
@@ -210,15 +227,19 @@ void addWater(MeshBuilder& m, const TownLayout& town) {
         }
 }
 
+// A whole sphere: past the town's edge the view meets its lower half, in the haze colour of the
+// sky texture's rim. The texture is laid over the dome seen from above, the zenith at its centre
+// and the horizon on the inscribed circle, so the clouds do not pinch overhead.
 void addSky(MeshBuilder& m, const TownLayout& town) {
     std::string sky = mat(town, Role::Sky);
     P2 centre = (town.minCorner + town.maxCorner) * 0.5f;
     float radius = (town.maxCorner - town.minCorner).length() * 0.5f + 400;
-    const int rings = 8, sectors = 32;
+    const int rings = 16, sectors = 32;
     auto point = [&](int ring, int sector, P3& uv) {
-        float elevation = -0.1f + (kPi / 2 + 0.1f) * ring / rings;
+        float elevation = -kPi / 2 + kPi * ring / rings;
         float azimuth = 2 * kPi * sector / sectors;
-        uv = P3(4.0f * sector / sectors, static_cast<float>(ring) / rings, 0);
+        float r = skyTextureRadius(elevation);
+        uv = P3(0.5f + r * std::cos(azimuth), 0.5f + r * std::sin(azimuth), 0);
         return P3(centre.x + radius * std::cos(elevation) * std::cos(azimuth),
                   radius * std::sin(elevation),
                   centre.z + radius * std::cos(elevation) * std::sin(azimuth));
@@ -229,11 +250,45 @@ void addSky(MeshBuilder& m, const TownLayout& town) {
             P3 ua, ub, uc, ud;
             P3 a = point(r, s, ua), b = point(r, s + 1, ub), c = point(r + 1, s + 1, uc),
                d = point(r + 1, s, ud);
-            // Seen from inside: faces point towards the centre.
-            m.flatTriangle(sky, a, b, c, ua, ub, uc, middle - (a + c) * 0.5f);
-            // The top ring meets at the zenith: one triangle per sector there.
+            // Seen from inside: faces point towards the centre. The rings at the poles are
+            // points: one triangle per sector there.
+            if (r > 0) m.flatTriangle(sky, a, b, c, ua, ub, uc, middle - (a + c) * 0.5f);
             if (r + 1 < rings) m.flatTriangle(sky, a, c, d, ua, uc, ud, middle - (a + c) * 0.5f);
         }
+}
+
+// Heights and normals of the ground: the grid's worked out once, the cut points' on demand.
+struct GroundSampler {
+    const TownLayout& town;
+    float step;
+    std::vector<P3> points, normals;
+
+    void at(const PlanPoint& p, P3& position, P3& normal) const {
+        if (p.gridIndex >= 0) {
+            position = points[p.gridIndex];
+            normal = normals[p.gridIndex];
+            return;
+        }
+        position = P3(p.x, town.ground(p.x, p.z), p.z);
+        normal = groundNormal(town, p.x, p.z, step);
+    }
+};
+
+// A triangle of the ground grid, cut where its surfaces meet, each part in its own material.
+void addGroundPiece(MeshBuilder& m, const TownLayout& town, const GroundSampler& ground,
+                    const PlanPolygon& triangle) {
+    for (const PlanPolygon& part : cutAlongBoundaries(triangle)) {
+        std::string material = mat(town, roleOf(surfaceOf(part)));
+        for (std::size_t k = 1; k + 1 < part.size(); ++k) {
+            P3 p[3], n[3], uv[3];
+            const PlanPoint* corners[3] = {&part[0], &part[k], &part[k + 1]};
+            for (int c = 0; c < 3; ++c) {
+                ground.at(*corners[c], p[c], n[c]);
+                uv[c] = P3(p[c].x / 4, p[c].z / 4, 0);
+            }
+            m.triangle(material, p, uv, n);
+        }
+    }
 }
 
 }  // namespace
@@ -246,26 +301,24 @@ MeshBuilder buildTerrain(const TownLayout& town, float cell) {
     MeshBuilder m;
     int nx = static_cast<int>(std::ceil((town.maxCorner.x - town.minCorner.x) / cell));
     int nz = static_cast<int>(std::ceil((town.maxCorner.z - town.minCorner.z) / cell));
-    std::vector<P3> points((nx + 1) * (nz + 1)), normals(points.size());
+    std::vector<PlanPoint> grid((nx + 1) * (nz + 1));
+    GroundSampler ground{town, cell * 0.5f, std::vector<P3>(grid.size()),
+                         std::vector<P3>(grid.size())};
     for (int j = 0; j <= nz; ++j)
         for (int i = 0; i <= nx; ++i) {
+            int k = j * (nx + 1) + i;
             float x = town.minCorner.x + i * cell, z = town.minCorner.z + j * cell;
-            points[j * (nx + 1) + i] = P3(x, town.ground(x, z), z);
-            normals[j * (nx + 1) + i] = groundNormal(town, x, z, cell * 0.5f);
+            grid[k] = planPointAt(town, x, z);
+            grid[k].gridIndex = k;
+            ground.points[k] = P3(x, town.ground(x, z), z);
+            ground.normals[k] = groundNormal(town, x, z, ground.step);
         }
     for (int j = 0; j < nz; ++j)
         for (int i = 0; i < nx; ++i) {
             int k00 = j * (nx + 1) + i, k10 = k00 + 1, k01 = k00 + nx + 1, k11 = k01 + 1;
-            P2 centre(town.minCorner.x + (i + 0.5f) * cell, town.minCorner.z + (j + 0.5f) * cell);
-            std::string material = mat(town, roleOf(town.surfaceAt(centre)));
-            auto uv = [&](int k) { return P3(points[k].x / 4, points[k].z / 4, 0); };
             // Counter-clockwise from above: (x0,z0) -> (x0,z1) -> (x1,z1).
-            P3 p1[3] = {points[k00], points[k01], points[k11]}, u1[3] = {uv(k00), uv(k01), uv(k11)};
-            P3 n1[3] = {normals[k00], normals[k01], normals[k11]};
-            m.triangle(material, p1, u1, n1);
-            P3 p2[3] = {points[k00], points[k11], points[k10]}, u2[3] = {uv(k00), uv(k11), uv(k10)};
-            P3 n2[3] = {normals[k00], normals[k11], normals[k10]};
-            m.triangle(material, p2, u2, n2);
+            addGroundPiece(m, town, ground, {grid[k00], grid[k01], grid[k11]});
+            addGroundPiece(m, town, ground, {grid[k00], grid[k11], grid[k10]});
         }
     return m;
 }

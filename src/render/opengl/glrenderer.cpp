@@ -4,6 +4,7 @@
 
 #include "math/itransform.h"
 #include "render/framestats.h"
+#include "render/haze.h"
 #include "scene/camera.h"
 #include "scene/viewport.h"
 
@@ -114,10 +115,21 @@ void GLRenderer::enableFog() {
     glFogf(GL_FOG_END, 50.0f);
     glHint(GL_FOG_HINT, GL_DONT_CARE);
     glEnable(GL_FOG);
+    haze = false;
 }
 
 void GLRenderer::disableFog() {
     glDisable(GL_FOG);
+    haze = false;
+}
+
+void GLRenderer::enableHaze() {
+    const GLfloat colour[] = {kHazeColour[0], kHazeColour[1], kHazeColour[2], 1.0f};
+    glFogfv(GL_FOG_COLOR, colour);
+    glFogi(GL_FOG_MODE, GL_EXP2);
+    glFogf(GL_FOG_DENSITY, kHazeDensity);
+    glEnable(GL_FOG);
+    haze = true;
 }
 
 void GLRenderer::flush() {

@@ -46,6 +46,7 @@ public:
     void setSimpleMaterials(bool flag) override { simpleMaterials = flag; }
     void enableFog() override;
     void disableFog() override;
+    void enableHaze() override;
     void flush() override;
     void enableStereo() override { stereo = true; }
     void disableStereo() override { stereo = false; }
@@ -98,6 +99,7 @@ private:
     bool simpleMaterials = true;
     materials::ShaderProgram* shaderProgram = nullptr;
     bool stereo = false;
+    bool haze = false;
     DrawQueue queue;
 };
 

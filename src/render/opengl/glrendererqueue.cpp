@@ -155,7 +155,11 @@ const materials::CTexture* GLRenderer::undoMaterial(const materials::Material& m
 }
 
 void GLRenderer::applySimpleSpecialCases(const materials::Material& material) {
-    if (material.getMaterialId() == kUnlitMaterial) glDisable(GL_LIGHTING);
+    if (material.getMaterialId() == kUnlitMaterial) {
+        glDisable(GL_LIGHTING);
+        // The sky is the far distance itself; its texture fades into the haze on its own.
+        if (haze) glDisable(GL_FOG);
+    }
     if (material.getMaterialId() == kWaterMaterial) {
         glActiveTexture(GL_TEXTURE0);
         glMatrixMode(GL_TEXTURE);
@@ -172,7 +176,10 @@ void GLRenderer::applySimpleSpecialCases(const materials::Material& material) {
 }
 
 void GLRenderer::undoSimpleSpecialCases(const materials::Material& material) {
-    if (material.getMaterialId() == kUnlitMaterial) glEnable(GL_LIGHTING);
+    if (material.getMaterialId() == kUnlitMaterial) {
+        glEnable(GL_LIGHTING);
+        if (haze) glEnable(GL_FOG);
+    }
     if (material.getMaterialId() == kWaterMaterial) {
         glActiveTexture(GL_TEXTURE0);
         glMatrixMode(GL_TEXTURE);

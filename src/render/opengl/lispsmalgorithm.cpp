@@ -124,7 +124,9 @@ void LiSPSMAlgorithm::drawVisible(scene::Camera* camera, const scene::IScene::Ob
     for (scene::ISceneObject* object : visible) {
         if (object->getName() == kWaterObject && object->getTransform()) {
             float level = object->getTransform()->getTranslation().y + kWaterHeight;
-            if (level > camera->getPosition().y) {
+            // Once the near plane dips under the surface, the near plane cuts the surface away
+            // and the view looks straight into the water: drawn as from under it.
+            if (level > camera->getNearPlaneLowestY()) {
                 water = object;
                 waterLevel = level;
             }
@@ -133,16 +135,18 @@ void LiSPSMAlgorithm::drawVisible(scene::Camera* camera, const scene::IScene::Ob
         renderer->submit(object, 0);
     }
     if (water) {
-        drawUnderWater(waterLevel, water);
+        drawUnderWater(waterLevel, water, waterLevel > camera->getPosition().y);
     } else {
+        renderer->enableHaze();
         renderer->drawQueue();
+        renderer->disableFog();
     }
     renderer->setImmediateMode();
     renderer->disableDepthTest();
     renderer->disableLighting();
 }
 
-void LiSPSMAlgorithm::drawUnderWater(float waterLevel, scene::ISceneObject* water) {
+void LiSPSMAlgorithm::drawUnderWater(float waterLevel, scene::ISceneObject* water, bool eyeBelow) {
     startCaustics();
     renderer->enableFog();
     const double below[] = {0.0, -1.0, 0.0, waterLevel};
@@ -153,9 +157,12 @@ void LiSPSMAlgorithm::drawUnderWater(float waterLevel, scene::ISceneObject* wate
     stopCaustics();
     const double above[] = {0.0, 1.0, 0.0, -static_cast<double>(waterLevel)};
     renderer->setClipPlane(0, above);
+    renderer->enableHaze();
     renderer->drawQueue();
+    renderer->disableFog();
     renderer->disableClipPlane(0);
-    renderer->setCullFace(0);
+    // The surface faces up: from below it is seen by culling front faces instead.
+    if (eyeBelow) renderer->setCullFace(0);
     renderer->clearQueue();
     renderer->submit(water, 0);
     renderer->drawQueue();

@@ -47,7 +47,7 @@ private:
     void popMatrices();
     void drawStereoFirstEye(scene::Camera* camera, const scene::IScene::ObjectList& visible);
     void drawVisible(scene::Camera* camera, const scene::IScene::ObjectList& visible);
-    void drawUnderWater(float waterLevel, scene::ISceneObject* water);
+    void drawUnderWater(float waterLevel, scene::ISceneObject* water, bool eyeBelow);
     void startCaustics();
     void stopCaustics();
 

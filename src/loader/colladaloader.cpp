@@ -249,6 +249,12 @@ int SceneFactory::loadInstancedNode(daeElement& instance, scene::IScene* scene,
         ZV_LOG(LOG_WARN, "SceneFactory: <instance_node> %s instances itself", url.c_str());
         return 0;
     }
+    // Each level is a call deeper; a long enough chain of distinct nodes would end the stack.
+    if (instancing.size() >= kMaxInstanceDepth) {
+        ZV_LOG(LOG_WARN, "SceneFactory: <instance_node> %s nested deeper than %zu; skipped",
+               url.c_str(), kMaxInstanceDepth);
+        return 0;
+    }
     // Nodes instancing each other several times over multiply: a few bytes could ask for
     // billions of objects.
     if (instancedVisits >= instancedNodeLimit) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <utility>
@@ -97,6 +98,8 @@ private:
     std::vector<daeElement*> instancing;
     int instancedVisits = 0;
     int instancedNodeLimit = 100000;
+    // As deep as the document itself may nest elements.
+    static constexpr std::size_t kMaxInstanceDepth = 128;
 };
 
 }  // namespace zelvanor

@@ -194,6 +194,19 @@ TEST(ColladaPlacementTest, InstancingBlowUpIsCapped) {
     EXPECT_TRUE(log.contains("instanced nodes")) << log.text().substr(0, 400);
 }
 
+TEST(ColladaPlacementTest, AnInstancingChainDeeperThanDocumentsNestIsCut) {
+    std::string chain = "<node id=\"n300\" name=\"leaf\">" + kQuad + "</node>";
+    for (int i = 299; i >= 0; --i) {
+        chain += "<node id=\"n" + std::to_string(i) + "\" name=\"level\">" + kQuad +
+                 "<instance_node url=\"#n" + std::to_string(i + 1) + "\"/></node>";
+    }
+    orvant::test::LogCapture log;
+    Imported imported(placed("", chain, node("a", "<instance_node url=\"#n0\"/>")));
+    EXPECT_EQ(imported.objects().size(), 128u);
+    EXPECT_EQ(imported.object("leaf"), nullptr);
+    EXPECT_TRUE(log.contains("nested deeper than 128")) << log.text().substr(0, 400);
+}
+
 // Normals follow their surface once the placement is baked in.
 TEST(ColladaPlacementTest, ZUpNormalsTurnUp) {
     Imported imported(placed(kZUp, "", node("a", kQuad)));

@@ -18,6 +18,8 @@ namespace {
 
 using namespace ColladaDOM141;
 
+constexpr std::uint64_t kMaxStride = 1u << 20;
+
 std::string geometryName(daeElement* element) {
     daeElement* geometry = element->getAncestor("geometry");
     return geometry ? geometry->getAttribute("name") : std::string();
@@ -45,11 +47,16 @@ void intPrimitive::readInputs(Element& element) {
     const domInputLocalOffset_Array& list = element.getInput_array();
     std::uint64_t highest = 0;
     for (std::size_t i = 0; i < list.getCount(); ++i) {
+        // Every offset must lie inside a corner; one no <p> could hold is left out.
+        if (list[i]->getOffset() >= kMaxStride) {
+            ZV_LOG(LOG_WARN, "%s: input offset %llu ignored", element.getElementName(),
+                   static_cast<unsigned long long>(list[i]->getOffset()));
+            continue;
+        }
         inputs.push_back(list[i]);
         if (list[i]->getOffset() > highest) highest = list[i]->getOffset();
     }
-    // An offset no <p> could hold would only make every corner incomplete.
-    stride = highest < 1024 ? static_cast<std::size_t>(highest) + 1 : 1024;
+    stride = static_cast<std::size_t>(highest) + 1;
 }
 
 template <class List>

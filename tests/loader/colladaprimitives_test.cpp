@@ -154,6 +154,20 @@ TEST(ColladaPrimitiveTest, APolylistShorterThanItsCountsKeepsItsCompletePolygons
     EXPECT_TRUE(log.contains("ends inside polygon 1")) << log.text();
 }
 
+TEST(ColladaPrimitiveTest, AnOffsetPastAnyCornerIsIgnored) {
+    orvant::test::LogCapture log;
+    Loaded loaded(document(library(
+        "geometries",
+        geometry("g", "G",
+                 meshWith(primitive("triangles", 1,
+                                    kVertex + "<input semantic=\"TEXCOORD\" source=\"#nrm\" "
+                                              "offset=\"5000000\"/>",
+                                    "<p>6 7 8</p>"))))));
+    ASSERT_NE(loaded.mesh(), nullptr) << log.text();
+    EXPECT_EQ(shapeOf(*loaded.mesh()).triangles, 1);
+    EXPECT_TRUE(log.contains("input offset 5000000 ignored")) << log.text();
+}
+
 // Two texture coordinate sets: unit 0 takes the lowest set unless told another.
 std::string twoSets(const std::string& vertexInput) {
     return source("pos", {0, 0, 0, 1, 0, 0, 1, 1, 0}, 3) + source("uvA", {5, 5, 5, 5, 5, 5}, 2) +

@@ -13,12 +13,15 @@ constexpr float kPitchLimit = 1.5f;
 constexpr float kNormalWaterLevel = 4.228f;
 constexpr int kClickSlack = 10;
 constexpr float kWaterFloorClearance = 1.75f;
+constexpr double kGroundedJumpMs = 500.0;
 
 }  // namespace
 
-void MouseLook::drag(int dx, int dy) {
-    yaw = yawBase - static_cast<float>(dx) * kRadiansPerPixel;
-    float p = static_cast<float>(-dy) * kRadiansPerPixel + pitchBase;
+void MouseLook::drag(int dx, int dy, const ViewerSettings& settings) {
+    float perPixel = kRadiansPerPixel * settings.mouseSensitivity;
+    if (settings.invertY) dy = -dy;
+    yaw = yawBase - static_cast<float>(dx) * perPixel;
+    float p = static_cast<float>(-dy) * perPixel + pitchBase;
     pitch = std::clamp(p, -kPitchLimit, kPitchLimit);
 }
 
@@ -45,6 +48,21 @@ bool isClick(int anchorX, int anchorY, int x, int y) {
 
 bool waterFloorMayReturn(float waterY, float eyeY) {
     return waterY < eyeY - kWaterFloorClearance;
+}
+
+void JumpState::start(double nowMs) {
+    jumping = true;
+    airborne = false;
+    startMs = nowMs;
+}
+
+void JumpState::observe(bool onGround, double nowMs) {
+    if (!jumping) return;
+    if (!onGround) {
+        airborne = true;
+    } else if (airborne || nowMs - startMs >= kGroundedJumpMs) {
+        jumping = false;
+    }
 }
 
 }  // namespace orvant

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "viewersettings.h"
+
 namespace orvant {
 
 // Heading and pitch of the viewer's mouse look, in radians.
@@ -15,7 +17,7 @@ struct MouseLook {
         pitchBase = pitch;
     }
     // Pointer moved by (dx, dy) pixels since the press, y growing downwards.
-    void drag(int dx, int dy);
+    void drag(int dx, int dy, const ViewerSettings& settings = ViewerSettings());
     // The unit view direction for the current angles.
     void direction(float& x, float& y, float& z) const;
 };
@@ -38,5 +40,20 @@ bool isClick(int anchorX, int anchorY, int x, int y);
 
 // The water floor goes back into the world once the eye is well above the water.
 bool waterFloorMayReturn(float waterY, float eyeY);
+
+// A jump lasts from Space until the walker has left the ground and stood on it again; one that
+// never leaves the ground (under a low ceiling) ends after half a second.
+class JumpState {
+public:
+    void start(double nowMs);
+    // Told every frame whether the walker stands on something.
+    void observe(bool onGround, double nowMs);
+    bool isJumping() const { return jumping; }
+
+private:
+    bool jumping = false;
+    bool airborne = false;
+    double startMs = 0.0;
+};
 
 }  // namespace orvant

@@ -83,7 +83,7 @@ void GlCanvas::renderFrame() {
         zelvanor::Project::instance().renderPasses();
         engine->render();
         if (tracing) logCamera();
-        if (!waterFloorOn) waterFloorOn = checkWaterFloor(false);
+        followWalker();
     }
     // A software or deferred driver would otherwise draw the frame inside the swap, after the
     // wait, and every frame would be presented its drawing time later than the minimum.

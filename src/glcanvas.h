@@ -15,7 +15,8 @@ namespace zelvanor {
 class Engine;
 namespace scene {
 class Camera;
-}
+class ISceneObject;
+}  // namespace scene
 }  // namespace zelvanor
 
 // The OpenGL surface filling the main frame. Its idle handler draws frame after frame; its input
@@ -41,6 +42,9 @@ public:
     bool isReady() const { return ready; }
     bool isStereo() const { return stereo; }
     bool isMenuExpanded() const { return menuExpanded; }
+    bool isWaterFloorOn() const { return waterFloorOn; }
+    const orvant::ViewerSettings& getSettings() const { return settings; }
+    void setSettings(const orvant::ViewerSettings& value) { settings = value; }
 
 private:
     void setDefaults();
@@ -65,7 +69,10 @@ private:
     void toggleStereo();
     void confirmQuit();
     void clickMarker(int x, int y);
-    bool checkWaterFloor(bool inWater);
+    zelvanor::scene::ISceneObject* waterPlane();
+    // After each step: the jump's progress and the water floor's return.
+    void followWalker();
+    void restoreWaterFloor();
 
     std::unique_ptr<wxGLContext> context;
     bool ready = false;
@@ -75,6 +82,8 @@ private:
     int anchorY = 0;
     orvant::MouseLook look;
     bool waterFloorOn = true;
+    orvant::JumpState jumpState;
+    orvant::ViewerSettings settings;
     orvant::FramePacer pacer;
     bool stereo = false;
     bool menuExpanded = false;

@@ -77,9 +77,17 @@ void GlCanvas::flyKey(int keyCode, const wxKeyEvent& event) {
     camera->getPosition().add(move.scale(step));
 }
 
+// Only from the ground: Space pressed again in the air would climb onto any roof.
 void GlCanvas::jump() {
-    engine->getWorld()->applyImpulse(kCharacter, kJumpImpulse);
-    waterFloorOn = checkWaterFloor(waterFloorOn);
+    zelvanor::world::IWorld* world = engine->getWorld();
+    if (!world->isOnGround(kCharacter)) return;
+    world->applyImpulse(kCharacter, kJumpImpulse);
+    jumpState.start(engine->getTime());
+    // Jumping is how the visitor goes into the river: the water stops carrying them.
+    if (waterPlane()) {
+        world->removeBody(kWaterBody);
+        waterFloorOn = false;
+    }
 }
 
 void GlCanvas::toggleStereo() {
@@ -111,7 +119,7 @@ void GlCanvas::onLeftDown(wxMouseEvent& event) {
 
 void GlCanvas::onMotion(wxMouseEvent& event) {
     if (!camera || !event.LeftIsDown()) return;
-    look.drag(event.GetX() - anchorX, event.GetY() - anchorY);
+    look.drag(event.GetX() - anchorX, event.GetY() - anchorY, settings);
     zelvanor::math::Vec3& direction = camera->getDirection();
     look.direction(direction.x, direction.y, direction.z);
 }
@@ -149,19 +157,24 @@ void GlCanvas::clickMarker(int x, int y) {
                                               plane, zelvanor::math::Vec3(0.0f, move.dy, 0.0f)));
 }
 
-bool GlCanvas::checkWaterFloor(bool inWater) {
+zelvanor::scene::ISceneObject* GlCanvas::waterPlane() {
     zelvanor::scene::IScene* scene = engine->getScene();
-    zelvanor::scene::Camera* main = scene ? scene->getCamera(kCharacter) : nullptr;
-    zelvanor::scene::ISceneObject* plane = scene ? scene->getObject(kWaterPlane) : nullptr;
-    // Without a water plane there is no water floor to take away or put back.
-    if (!main || !plane) return inWater;
-    float waterY = waterPoint(plane).y;
-    float eyeY = main->getPosition().y;
-    if (inWater) {
-        engine->getWorld()->removeBody(kWaterBody);
-        return waterY <= eyeY;
+    return scene ? scene->getObject(kWaterPlane) : nullptr;
+}
+
+void GlCanvas::followWalker() {
+    if (!camera || !camera->walking || !engine->getWorld()) return;
+    jumpState.observe(engine->getWorld()->isOnGround(kCharacter), engine->getTime());
+    if (!waterFloorOn && !jumpState.isJumping()) restoreWaterFloor();
+}
+
+// The floor comes back once a jump has ended with the eye well above the water, on land or on a
+// bridge, and stays away while the visitor is in the river.
+void GlCanvas::restoreWaterFloor() {
+    zelvanor::scene::ISceneObject* plane = waterPlane();
+    if (!plane || !orvant::waterFloorMayReturn(waterPoint(plane).y, camera->getPosition().y)) {
+        return;
     }
-    if (!orvant::waterFloorMayReturn(waterY, eyeY)) return false;
     engine->getWorld()->addBody(kWaterBody);
-    return true;
+    waterFloorOn = true;
 }

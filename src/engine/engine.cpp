@@ -68,7 +68,7 @@ bool Engine::init(bool setupGraphics, std::string) {
     world->setScene(scene);
     frequency = 1.0;
     period = 1.0 / frequency;
-    now = processClock() * period;
+    now = clock() * period;
     last = -1.0;
     viewpoints = viewpointTableOf(edition);
     initialised = true;
@@ -128,15 +128,20 @@ void Engine::repointPasses(scene::IScene* old) {
     }
 }
 
+void Engine::setClock(Clock value) {
+    clock = std::move(value);
+    last = -1.0;
+}
+
 void Engine::step() {
     double elapsed = 0.0;
     advanceClock(elapsed);
     advanceAnimations(elapsed);
-    if (physicsOn) stepPhysics();
+    if (physicsOn) stepPhysics(elapsed);
 }
 
 void Engine::advanceClock(double& elapsed) {
-    now = processClock() * period;
+    now = clock() * period;
     if (last == -1.0) last = now;
     elapsed = now - last;
     last = now;
@@ -155,9 +160,9 @@ void Engine::advanceAnimations(double elapsed) {
     }
 }
 
-void Engine::stepPhysics() {
+void Engine::stepPhysics(double elapsed) {
     if (!world) return;
-    world->update();
+    for (int steps = physicsSteps.take(elapsed); steps > 0; --steps) world->update();
     if (jumpPending) {
         world->addBody(kCharacterBody);
         jumpPending = false;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/fixedsteps.h"
 #include "engine/viewpointtable.h"
 
 namespace zelvanor {
@@ -50,7 +52,8 @@ public:
     // pass that drew the old scene draws the new one, so nothing keeps a pointer into the old.
     void newScene();
 
-    // Clock, then animations, then one physics step.
+    // Clock, then animations, then as many fixed physics steps as the time since the last
+    // step holds (none at the first).
     void step();
     void render();
     void resize(float newWidth, float newHeight);
@@ -87,11 +90,16 @@ public:
     // Wall-clock milliseconds since the program started, from a monotonic clock.
     static double processClock();
 
+    // Milliseconds from any fixed origin. The engine reads the process clock unless given
+    // another, as tests do to play frames at a chosen rate; the next step starts the count anew.
+    using Clock = std::function<double()>;
+    void setClock(Clock value);
+
 private:
     bool initGraphics();
     void advanceClock(double& elapsed);
     void advanceAnimations(double elapsed);
-    void stepPhysics();
+    void stepPhysics(double elapsed);
     void repointPasses(scene::IScene* old);
 
     float width = 0.0f;
@@ -108,6 +116,8 @@ private:
     double last = -1.0;
     double frequency = 1.0;
     double period = 1.0;
+    Clock clock = &Engine::processClock;
+    FixedSteps physicsSteps;
     Edition edition;
 };
 

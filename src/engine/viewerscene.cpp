@@ -18,6 +18,8 @@ using math::Vec4;
 const Vec3 kStartPosition(-2.6701577f, 12.0f, -53.80211f);
 const Vec3 kWalkerSize(0.3f, 1.1f, 0.5f);
 constexpr float kWalkerMass = 80.0f;
+// The brake the walker stands with while no key drives it.
+constexpr float kRestBrake = 100.0f;
 
 Viewport* blackViewport(Engine& engine) {
     Viewport* view = engine.createViewport();
@@ -78,6 +80,8 @@ void createWalker(Engine& engine) {
     world->build();
     scene::Camera* main = engine.getScene()->getCamera(kMainCamera);
     world->addCharacter(kWalkerMass, main, kMainCamera, kWalkerSize);
+    // Unbraked, the walker would roll down any slope, or to and fro in a dip, before the first key.
+    world->setControls(kMainCamera, 0.0f, kRestBrake, 0.0f);
 }
 
 }  // namespace viewer

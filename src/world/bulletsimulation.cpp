@@ -225,6 +225,7 @@ void BulletSimulation::removeBody(const std::string& name) {
     if (body == character && vehicleInWorld) {
         world->removeAction(vehicle.get());
         vehicleInWorld = false;
+        onGround = false;
     }
     if (body->isInWorld()) world->removeRigidBody(body);
 }
@@ -258,6 +259,23 @@ void BulletSimulation::placeCharacter(const btTransform& placement) {
     character->clearForces();
     character->getMotionState()->setWorldTransform(placement);
     vehicle->resetSuspension();
+    onGround = false;
+}
+
+void BulletSimulation::holdCharacter(bool hold) {
+    if (!character) return;
+    character->setLinearFactor(hold ? btVector3(0, 1, 0) : btVector3(1, 1, 1));
+    if (!hold) return;
+    btVector3 velocity = character->getLinearVelocity();
+    character->setLinearVelocity(btVector3(0, velocity.y(), 0));
+}
+
+void BulletSimulation::noteGroundContact() {
+    onGround = false;
+    if (!character || !vehicleInWorld) return;
+    for (int i = 0; i < vehicle->getNumWheels(); ++i) {
+        onGround = onGround || vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact;
+    }
 }
 
 void BulletSimulation::putBackFallenCharacter() {

@@ -40,6 +40,13 @@ public:
     void removeBody(const std::string& name);
     void addBody(const std::string& name);
 
+    // Whether a wheel touched something in the step just taken; to be asked before the wheel
+    // transforms are updated, which forget it.
+    void noteGroundContact();
+    // A held character keeps its place across the ground; it still rises and falls.
+    void holdCharacter(bool hold);
+    // In the world with a wheel touching something at the last step.
+    bool isCharacterOnGround() const { return vehicleInWorld && onGround; }
     // A character below the fall limit goes back to where it was created, at rest.
     void putBackFallenCharacter();
 
@@ -74,6 +81,7 @@ private:
     btRigidBody* character = nullptr;
     std::string characterName;
     bool vehicleInWorld = false;
+    bool onGround = false;
     btTransform characterStart;
     float fallLimit;
     int maxBodies;

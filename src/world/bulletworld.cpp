@@ -20,6 +20,8 @@ constexpr float kTimeStep = 1.0f / 60.0f;
 // Walking speed at which the rear wheels stop driving and brake instead.
 constexpr float kSpeedLimit = 8.0f;
 constexpr float kLimiterBrake = 50.0f;
+// Below this speed a braked walker on the ground is held in place.
+constexpr float kParkingSpeed = 0.3f;
 const int kDrivenWheels[] = {2, 3};
 const int kSteeringOrder[] = {2, 3, 0, 1};
 
@@ -103,16 +105,34 @@ void BulletWorld::applyImpulse(std::string name, math::Vec3 impulse) {
     if (body) body->applyCentralImpulse(btVector3(impulse.x, impulse.y, impulse.z));
 }
 
+bool BulletWorld::isOnGround(std::string name) {
+    return simulation && simulation->find(name) == simulation->getCharacter() &&
+           simulation->isCharacterOnGround();
+}
+
 int BulletWorld::update() {
     if (!simulation) return 0;
     btRaycastVehicle* vehicle = simulation->getVehicle();
-    if (vehicle) limitSpeedAndDrive(vehicle);
+    if (vehicle) {
+        limitSpeedAndDrive(vehicle);
+        simulation->holdCharacter(isParked());
+    }
     simulation->getWorld()->stepSimulation(kTimeStep, 1, kTimeStep);
+    simulation->noteGroundContact();
     if (vehicle) {
         for (int i = 0; i < vehicle->getNumWheels(); ++i) vehicle->updateWheelTransform(i, true);
     }
     simulation->putBackFallenCharacter();
     return 0;
+}
+
+// Braked wheels take only part of the walker's speed each step while the suspension, pressing
+// along a slope's normal, adds some back: standing on a slope, it would creep downhill for ever.
+bool BulletWorld::isParked() const {
+    if (engineForce != 0.0f || brake == 0.0f || !simulation->isCharacterOnGround()) return false;
+    btVector3 velocity = simulation->getCharacter()->getLinearVelocity();
+    velocity.setY(0.0f);
+    return velocity.length() < kParkingSpeed;
 }
 
 void BulletWorld::limitSpeedAndDrive(btRaycastVehicle* vehicle) {

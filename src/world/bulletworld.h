@@ -36,6 +36,7 @@ public:
     void addBody(std::string name) override;
     void setControls(std::string name, float engineForce, float brake, float steering) override;
     void applyImpulse(std::string name, math::Vec3 impulse) override;
+    bool isOnGround(std::string name) override;
 
     // Bodies the broadphase of a built world takes, the character included.
     static constexpr int kMaxBodies = 16384;
@@ -55,6 +56,7 @@ public:
 
 private:
     void limitSpeedAndDrive(btRaycastVehicle* vehicle);
+    bool isParked() const;
 
     scene::IScene* scene;
     std::unique_ptr<BulletSimulation> simulation;

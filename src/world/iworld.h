@@ -32,6 +32,9 @@ public:
     virtual void addBody(std::string name) = 0;
     virtual void setControls(std::string name, float engineForce, float brake, float steering) = 0;
     virtual void applyImpulse(std::string name, math::Vec3 impulse) = 0;
+    // Whether the named character stands on something: false while it is in the air or out of
+    // the world.
+    virtual bool isOnGround(std::string name) = 0;
     virtual ~IWorld() = default;
 };
 

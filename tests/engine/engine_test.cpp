@@ -42,6 +42,7 @@ public:
     void addBody(std::string name) override { log->push_back("add " + name); }
     void setControls(std::string, float, float, float) override {}
     void applyImpulse(std::string, Vec3) override {}
+    bool isOnGround(std::string) override { return true; }
 
 private:
     std::vector<std::string>* log;
@@ -75,11 +76,18 @@ protected:
     void start(Edition edition) {
         engine = std::make_unique<Engine>(edition);
         ASSERT_TRUE(engine->init(false, ""));
+        engine->setClock([this] { return clockMs; });
         engine->setWorld(new RecordingWorld(&log));
         camera.getTransform()->setTranslation(1.0f, 2.0f, 3.0f);
     }
 
     Vec3 cameraPlace() { return camera.getTransform()->getTranslation(); }
+
+    // One frame after ms more milliseconds.
+    void frame(double ms = FixedSteps::kStepMs) {
+        clockMs += ms;
+        engine->step();
+    }
 
     std::string tempPath(const std::string& tag) {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -88,6 +96,7 @@ protected:
     }
 
     std::vector<std::string> log;
+    double clockMs = 0.0;
     std::unique_ptr<Engine> engine;
     scene::Camera camera{"MainCamera"};
 };
@@ -167,32 +176,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EngineTest, JumpWithPhysicsOffPutsTheBodyBackAtTheFirstStepWithPhysicsOn) {
     engine->selectViewpointAt(821, 165, &camera);
-    engine->step();
-    engine->step();
+    frame();
+    frame();
     EXPECT_TRUE(engine->isJumpPending());
     EXPECT_EQ(log, std::vector<std::string>{"remove MainCamera"});
 
     engine->enablePhysics();
-    engine->step();
+    frame();
     EXPECT_FALSE(engine->isJumpPending());
-    engine->step();
+    frame();
     EXPECT_EQ(
         log, (std::vector<std::string>{"remove MainCamera", "update", "add MainCamera", "update"}));
 }
 
 TEST_F(EngineTest, AnimationsAdvanceBeforePhysicsAndFinishedOnesGoAtTheNextStep) {
+    frame();
     engine->enablePhysics();
     auto* river = new CountingAnimation("river", 1, &log);
     auto* gate = new CountingAnimation("gate", 3, &log);
     engine->addAnimation("RiverAnimation", river);
     engine->addAnimation("GateAnimation", gate);
 
-    engine->step();
+    frame();
     EXPECT_EQ(log, (std::vector<std::string>{"animate gate", "animate river", "update"}));
     EXPECT_EQ(engine->getAnimation("RiverAnimation"), river);
 
     log.clear();
-    engine->step();
+    frame();
     EXPECT_EQ(log, (std::vector<std::string>{"animate gate", "delete river", "update"}));
     EXPECT_EQ(engine->getAnimation("RiverAnimation"), nullptr);
     EXPECT_EQ(engine->getAnimation("GateAnimation"), gate);
@@ -201,14 +211,43 @@ TEST_F(EngineTest, AnimationsAdvanceBeforePhysicsAndFinishedOnesGoAtTheNextStep)
 TEST_F(EngineTest, FirstStepGivesAnimationsNoElapsedTimeAndLaterStepsTheClockDifference) {
     auto* animation = new CountingAnimation("walk", 10, &log);
     engine->addAnimation("walk", animation);
-    engine->step();
-    double first = engine->getTime();
-    engine->step();
-    double second = engine->getTime();
-    ASSERT_EQ(animation->elapsedSeen.size(), 2u);
-    EXPECT_EQ(animation->elapsedSeen[0], 0.0f);
-    EXPECT_FLOAT_EQ(animation->elapsedSeen[1], static_cast<float>(second - first));
-    EXPECT_GE(second, first);
+    frame(40.0);
+    frame(25.0);
+    EXPECT_EQ(engine->getTime(), 65.0);
+    EXPECT_EQ(animation->elapsedSeen, (std::vector<float>{0.0f, 25.0f}));
+}
+
+// Physics follows the time that passed: a slow frame takes the steps it owes, a fast one may
+// take none, and a stall takes no more than the cap.
+TEST_F(EngineTest, PhysicsTakesOneStepPerSixtiethOfASecondThatPassed) {
+    engine->enablePhysics();
+    frame();
+    struct Case {
+        const char* name;
+        double ms;
+        std::size_t updates;
+    };
+    const Case cases[] = {
+        {"one sixtieth", FixedSteps::kStepMs, 1},
+        {"twenty frames per second", 50.0, 3},
+        {"half a step", FixedSteps::kStepMs / 2, 0},
+        {"the other half", FixedSteps::kStepMs / 2, 1},
+        {"a stall of five seconds", 5000.0, FixedSteps::kMaxSteps},
+        {"after the stall", FixedSteps::kStepMs, 1},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        frame(c.ms);
+        EXPECT_EQ(log, std::vector<std::string>(c.updates, "update")) << c.name;
+    }
+}
+
+TEST_F(EngineTest, AClockThatGoesBackTakesNoStep) {
+    engine->enablePhysics();
+    frame();
+    frame(-100.0);
+    frame(FixedSteps::kStepMs);
+    EXPECT_EQ(log, std::vector<std::string>{"update"});
 }
 
 TEST_F(EngineTest, AbsentAnimationIsNullAndAddsNoEntry) {

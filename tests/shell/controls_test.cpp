@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace orvant {
 namespace {
 
@@ -23,6 +25,32 @@ TEST(MouseLookTest, DragRightTurnsTheHeadingFromTheAnchoredAngles) {
     EXPECT_NEAR(look.yaw, 3.1415f - 2.0f, 1e-5f);
     EXPECT_EQ(look.pitch, 0.0f);
 }
+
+struct SettingsDrag {
+    const char* name;
+    ViewerSettings settings;
+    float yaw;
+    float pitch;
+};
+
+class MouseLookSettingsTest : public ::testing::TestWithParam<SettingsDrag> {};
+
+// A drag of 20 pixels right and 30 up under each setting.
+TEST_P(MouseLookSettingsTest, SensitivityScalesTheTurnAndInvertFlipsThePitch) {
+    MouseLook look;
+    look.anchor();
+    look.drag(20, -30, GetParam().settings);
+    EXPECT_NEAR(look.yaw, 3.1415f - GetParam().yaw, 1e-5f);
+    EXPECT_NEAR(look.pitch, GetParam().pitch, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, MouseLookSettingsTest,
+    ::testing::Values(SettingsDrag{"Default", ViewerSettings{}, 0.2f, 0.3f},
+                      SettingsDrag{"TwiceAsSensitive", ViewerSettings{2.0f, false}, 0.4f, 0.6f},
+                      SettingsDrag{"HalfAsSensitive", ViewerSettings{0.5f, false}, 0.1f, 0.15f},
+                      SettingsDrag{"InvertedY", ViewerSettings{1.0f, true}, 0.2f, -0.3f}),
+    [](const ::testing::TestParamInfo<SettingsDrag>& info) { return info.param.name; });
 
 struct PitchDrag {
     int dy;
@@ -77,6 +105,39 @@ TEST(WaterFloorTest, ReturnsOnlyWhenTheEyeIsMoreThanClearanceAbove) {
     EXPECT_TRUE(waterFloorMayReturn(4.0f, 5.76f));
     EXPECT_FALSE(waterFloorMayReturn(4.0f, 5.75f));
     EXPECT_FALSE(waterFloorMayReturn(4.0f, 3.0f));
+}
+
+struct JumpCase {
+    const char* name;
+    std::vector<bool> onGround;  // one frame each, 100 ms apart
+    bool jumpingAfter;
+};
+
+class JumpStateTest : public ::testing::TestWithParam<JumpCase> {};
+
+TEST_P(JumpStateTest, AJumpEndsWhenTheWalkerIsBackOnTheGround) {
+    JumpState jump;
+    jump.start(0.0);
+    double now = 0.0;
+    for (bool ground : GetParam().onGround) jump.observe(ground, now += 100.0);
+    EXPECT_EQ(jump.isJumping(), GetParam().jumpingAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, JumpStateTest,
+                         ::testing::Values(JumpCase{"StillOnTheGroundJustAfterSpace", {true}, true},
+                                           JumpCase{"InTheAir", {true, false, false}, true},
+                                           JumpCase{"Landed", {true, false, false, true}, false},
+                                           JumpCase{"NeverLeftTheGroundForHalfASecond",
+                                                    {true, true, true, true, true},
+                                                    false}),
+                         [](const ::testing::TestParamInfo<JumpCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST(JumpStateTest, NoJumpBeforeSpace) {
+    JumpState jump;
+    jump.observe(false, 0.0);
+    EXPECT_FALSE(jump.isJumping());
 }
 
 }  // namespace

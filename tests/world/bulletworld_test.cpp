@@ -161,6 +161,21 @@ TEST_F(BulletWorldTest, CharacterPutBackArrivesAtRest) {
     EXPECT_NEAR(-10.0f, scene.position().z, 0.01f);
 }
 
+TEST_F(BulletWorldTest, CharacterIsOnTheGroundUnlessInTheAirOrOutOfTheWorld) {
+    scene.addFloor("ground", 0.0f, -30.0f, 30.0f, -30.0f, 30.0f);
+    scene.createWorld(Vec3(0.0f, 0.5f, 0.0f));
+    scene.run(60);
+    EXPECT_TRUE(scene.world.isOnGround("MainCamera"));
+    EXPECT_FALSE(scene.world.isOnGround("ground")) << "not a character";
+    scene.world.applyImpulse("MainCamera", Vec3(0.0f, 600.0f, 0.0f));
+    scene.run(15);
+    EXPECT_FALSE(scene.world.isOnGround("MainCamera")) << "mid-jump";
+    scene.run(120);
+    EXPECT_TRUE(scene.world.isOnGround("MainCamera")) << "landed";
+    scene.world.removeBody("MainCamera");
+    EXPECT_FALSE(scene.world.isOnGround("MainCamera")) << "out of the world";
+}
+
 TEST_F(BulletWorldTest, AddingABodyTwiceKeepsOneOfIt) {
     scene.addFloor("ground", 0.0f, -30.0f, 30.0f, -30.0f, 30.0f);
     scene.createWorld(Vec3(0.0f, 0.5f, 0.0f));

@@ -6,10 +6,12 @@
 #include <climits>
 
 #include "animation/ianimation.h"
+#include "engine/exception.h"
 #include "engine/project.h"
 #include "engine/renderpass.h"
 #include "loader/cboloader.h"
 #include "loader/colladaloader.h"
+#include "loader/gltfloader.h"
 #include "math/itransform.h"
 #include "mendral/filepath.h"
 #include "scene/camera.h"
@@ -92,6 +94,13 @@ void Engine::loadFile(std::string path) {
         case FilePath::TYPE_SCENE:
             CboLoader::load(scene, file.toNativePath());
             break;
+        case FilePath::TYPE_GLTF: {
+            std::string reason;
+            if (!GltfLoader::load(scene, file.toNativePath(), &reason)) {
+                throw SceneFactoryError(reason);
+            }
+            break;
+        }
         default:
             break;
     }

@@ -43,7 +43,9 @@ public:
     // Takes ownership, destroying the world held before, and tells the new one the scene.
     void setWorld(world::IWorld* newWorld);
 
-    // "dae" documents and "cbo" scene files are read into the scene; other kinds are ignored.
+    // "dae" and glTF ("gltf", "glb") documents and "cbo" scene files are read into the scene;
+    // other kinds are ignored. A glTF document that is refused throws SceneFactoryError with
+    // the reason, as a COLLADA document does.
     void loadFile(std::string path);
     // Only the exact format "CBO" writes anything.
     void saveScene(std::string format, std::string path);

@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -12,6 +13,8 @@
 #include "materials/imaterialgroup.h"
 #include "materials/material.h"
 #include "math/simpletransform.h"
+#include "mendral/embeddedimages.h"
+#include "mendral/filenames.h"
 #include "render/irenderable.h"
 #include "render/opengl/glreadback.h"
 #include "render/vertexdata.h"
@@ -77,7 +80,29 @@ void writeRenderState(ByteWriter& out, const materials::RenderState& state) {
     out.writeFloat(state.fogEnd);
 }
 
-void writeMaterialBody(ByteWriter& out, const materials::Material& material) {
+// An image that came embedded in a document has no file of its own: it is written beside the
+// scene file, which names it by its file name alone. False when it could not be written.
+bool writeEmbeddedImage(const std::vector<unsigned char>& bytes, const std::string& file) {
+    std::ofstream image(file, std::ios::binary | std::ios::trunc);
+    image.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
+    if (image) return true;
+    ZV_LOG(LOG_ERROR, "Cannot write image file: %s", file.c_str());
+    return false;
+}
+
+std::string storedTextureName(const materials::CTexture& texture, const std::string& folder,
+                              bool& complete) {
+    const std::string& fileName = texture.getFileName();
+    const std::vector<unsigned char>* embedded = EmbeddedImages::instance().find(fileName);
+    if (!embedded) return CboLoader::storedTextureName(fileName);
+    const std::string leaf = filenames::getLeaf(fileName);
+    complete = writeEmbeddedImage(*embedded, folder + "/" + leaf) && complete;
+    return leaf;
+}
+
+void writeMaterialBody(ByteWriter& out, const materials::Material& material,
+                       const std::string& folder, bool& complete) {
     const materials::MaterialColor& colour = material.getColor();
     writeVec4(out, colour.getAmbient());
     writeVec4(out, colour.getSpecular());
@@ -87,8 +112,7 @@ void writeMaterialBody(ByteWriter& out, const materials::Material& material) {
     for (int unit = 0; unit < cbo::kTextureUnits; ++unit) {
         const materials::CTexture* texture = material.getTextures().getUnit(unit);
         bool fromFile = texture && !texture->getFileName().empty();
-        out.writeString(fromFile ? CboLoader::storedTextureName(texture->getFileName())
-                                 : cbo::kNoTexture);
+        out.writeString(fromFile ? storedTextureName(*texture, folder, complete) : cbo::kNoTexture);
     }
     out.writeInt32(material.getTransparent());
     out.writeInt32(material.getRenderOrder());
@@ -99,7 +123,8 @@ void writeMaterialBody(ByteWriter& out, const materials::Material& material) {
 
 class SceneWriter {
 public:
-    SceneWriter(scene::IScene* scene, std::ostream& stream) : scene(scene), out(stream) {}
+    SceneWriter(scene::IScene* scene, std::ostream& stream, const std::string& folder)
+        : scene(scene), out(stream), folder(folder) {}
 
     // False when some geometry could not be read back and was written incomplete.
     bool write() {
@@ -189,7 +214,7 @@ private:
         out.writeString(material.getName());
         ZV_LOG(LOG_INFO, "[Writing] Material's name: %s", material.getName().c_str());
         if (!materialsWritten.insert(material.getName()).second) return;
-        writeMaterialBody(out, material);
+        writeMaterialBody(out, material, folder, complete);
     }
 
     // A group whose id the scene does not hold is written with a default material of the
@@ -206,6 +231,7 @@ private:
 
     scene::IScene* scene;
     ByteWriter out;
+    std::string folder;
     std::map<std::string, render::IRenderable*> meshes;
     std::map<render::IRenderable*, std::string> renamedMeshes;
     std::set<std::string> materialsWritten;
@@ -238,7 +264,8 @@ bool CboLoader::save(scene::IScene* scene, const std::string& path) {
         ZV_LOG(LOG_ERROR, "Cannot open file: %s", path.c_str());
         return false;
     }
-    SceneWriter writer(scene, stream);
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    SceneWriter writer(scene, stream, folder.empty() ? "." : folder);
     bool complete = writer.write();
     stream.close();
     if (writer.output().hasOverlongString()) {

@@ -7,6 +7,7 @@
 
 #include "engine/logger.h"
 #include "materials/textureimage.h"
+#include "mendral/embeddedimages.h"
 #include "mendral/filenames.h"
 
 namespace zelvanor::materials {
@@ -81,6 +82,8 @@ unsigned char* CTextureDevIL::getPixels() {
 bool CTextureDevIL::loadImage(const std::string& fileName) {
     releaseImage();
     std::string path = filenames::toNativeSeparators(fileName);
+    if (const auto* embedded = EmbeddedImages::instance().find(path))
+        return decode(*embedded, path);
     std::vector<unsigned char> bytes;
     if (!readFile(path, bytes)) return false;
     return decode(bytes, path);

@@ -44,6 +44,12 @@ public:
     void setMaterialId(int value) { materialId = value; }
     int getEnabled() const { return enabled; }
     void setEnabled(int value) { enabled = value; }
+    // Alpha below which an alpha-tested material (render order 2) draws nothing.
+    float getAlphaCutoff() const { return alphaCutoff; }
+    void setAlphaCutoff(float value) { alphaCutoff = value; }
+    // Drawn without face culling whatever its render order.
+    bool isDoubleSided() const { return doubleSided; }
+    void setDoubleSided(bool value) { doubleSided = value; }
 
     // Puts the texture manager's texture of the file (loaded unless already known) on the unit.
     void setTextureFile(int unit, const std::string& fileName);
@@ -79,6 +85,8 @@ private:
     int mode = 2;
     int materialId = 0;
     int enabled = 1;
+    float alphaCutoff = 0.25f;
+    bool doubleSided = false;
     std::string name = "Default";
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "mendral/filenames.h"
+
 namespace zelvanor {
 namespace {
 
@@ -115,6 +117,8 @@ int FilePath::getType() const {
     if (extension == "dae") return TYPE_COLLADA;
     if (extension == "3ds") return TYPE_3DS;
     if (extension == "cbo") return TYPE_SCENE;
+    const std::string lower = filenames::getExtensionLower(extension);
+    if (lower == "gltf" || lower == "glb") return TYPE_GLTF;
     return TYPE_OTHER;
 }
 

@@ -89,8 +89,9 @@ TEST(FilePathTest, TypeComparesTheExtensionExactly) {
     struct Case {
         const char* text;
         int type;
-    } cases[] = {{"a.dae", 0},    {"a.3ds", 1},     {"a.cbo", 2}, {"a.jpg", 3},
-                 {"TOWN.DAE", 3}, {"a.dae.bak", 3}, {"a", 3}};
+    } cases[] = {{"a.dae", 0},    {"a.3ds", 1},     {"a.cbo", 2},    {"a.jpg", 3},
+                 {"TOWN.DAE", 3}, {"a.dae.bak", 3}, {"a", 3},        {"a.gltf", 4},
+                 {"A.GLB", 4},    {"a.Gltf", 4},    {"a.glb.bak", 3}};
     for (const Case& c : cases) EXPECT_EQ(c.type, FilePath(c.text).getType()) << c.text;
 }
 

@@ -86,7 +86,7 @@ TEST(BuildVerbTest, AFailedInputLeavesNoOutputAndNamesTheFile) {
         {folder.write("short.cbo", std::string("\6\0\0\0Oct", 7)),
          "short.cbo: not a valid scene file"},
         {folder.write("notes.txt", "x"),
-         "notes.txt: not a COLLADA document (.dae) or scene file (.cbo)"},
+         "notes.txt: not a COLLADA (.dae) or glTF (.gltf, .glb) document or scene file (.cbo)"},
         {folder.file("missing.dae"), "missing.dae: no such file"},
     };
     for (const Case& c : cases) {

@@ -50,7 +50,9 @@ bool loadInputs(zelvanor::scene::IScene& scene, const std::vector<std::string>& 
             case LoadResult::Loaded:
                 break;
             case LoadResult::Ignored:
-                reportError(input + ": not a COLLADA document (.dae) or scene file (.cbo)");
+                reportError(input +
+                            ": not a COLLADA (.dae) or glTF (.gltf, .glb) document or scene file "
+                            "(.cbo)");
                 allRead = false;
                 break;
             case LoadResult::Failed:

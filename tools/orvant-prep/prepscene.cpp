@@ -16,6 +16,7 @@
 #include "geometry/mesh.h"
 #include "loader/cboloader.h"
 #include "loader/colladaloader.h"
+#include "loader/gltfloader.h"
 #include "materials/imaterialgroup.h"
 #include "mendral/filepath.h"
 #include "render/vertexdata.h"
@@ -58,6 +59,13 @@ LoadResult importCollada(zelvanor::scene::IScene& scene, const std::string& path
         return LoadResult::Failed;
     }
     return LoadResult::Loaded;
+}
+
+LoadResult importGltf(zelvanor::scene::IScene& scene, const std::string& path, std::string& error) {
+    std::string reason;
+    if (zelvanor::GltfLoader::load(&scene, path, &reason)) return LoadResult::Loaded;
+    error = path + ": import failed: " + reason;
+    return LoadResult::Failed;
 }
 
 LoadResult readSceneFile(zelvanor::scene::IScene& scene, const std::string& path,
@@ -114,10 +122,12 @@ std::string unplaceableReason(zelvanor::scene::ISceneObject& object) {
 
 LoadResult loadInput(zelvanor::scene::IScene& scene, const std::string& path, std::string& error) {
     const int type = zelvanor::FilePath(path).getType();
-    if (type != zelvanor::FilePath::TYPE_COLLADA && type != zelvanor::FilePath::TYPE_SCENE) {
+    if (type != zelvanor::FilePath::TYPE_COLLADA && type != zelvanor::FilePath::TYPE_SCENE &&
+        type != zelvanor::FilePath::TYPE_GLTF) {
         return LoadResult::Ignored;
     }
     if (!isReadableFile(path, error)) return LoadResult::Failed;
+    if (type == zelvanor::FilePath::TYPE_GLTF) return importGltf(scene, path, error);
     return type == zelvanor::FilePath::TYPE_COLLADA ? importCollada(scene, path, error)
                                                     : readSceneFile(scene, path, error);
 }

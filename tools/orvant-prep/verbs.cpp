@@ -4,14 +4,15 @@ namespace orvantprep {
 
 const std::vector<Verb>& verbs() {
     static const std::vector<Verb> all = {
-        {"info", "info [--json] FILE.cbo",
-         "prints what a scene file holds: objects, meshes, groups, materials, size, bounds",
+        {"info", "info [--json] FILE.cbo|FILE.gltf|FILE.glb",
+         "prints what a scene file or glTF document holds: objects, meshes, materials, bounds",
          runInfo},
         {"convert", "convert SRC_DIR DST_DIR",
          "writes every entry of SRC_DIR as DST_DIR/<name>.cbo, one fresh scene per entry",
          runConvert},
         {"build", "build INPUT... -o OUT.cbo",
-         "reads .dae and .cbo inputs into one scene, builds its octree and saves it", runBuild},
+         "reads .dae, .gltf, .glb, .cbo inputs into one scene, builds its octree, saves it",
+         runBuild},
     };
     return all;
 }

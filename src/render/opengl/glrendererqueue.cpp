@@ -22,6 +22,11 @@ constexpr int kAlphaTestedOrder = 2;
 constexpr double kWaterDegreesPerSecond = 6.0;
 constexpr double kDegreesToRadians = 0.017453292519943295;
 
+// Alpha-tested materials are the foliage and grilles seen from both sides.
+bool drawsBothSides(const materials::Material& material) {
+    return material.getRenderOrder() == kAlphaTestedOrder || material.isDoubleSided();
+}
+
 const materials::CTexture* firstTexture(const materials::Material* material) {
     return material ? material->getTextures().getUnit(0) : nullptr;
 }
@@ -170,9 +175,9 @@ void GLRenderer::applySimpleSpecialCases(const materials::Material& material) {
     }
     if (material.getRenderOrder() == kAlphaTestedOrder) {
         glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GREATER, 0.25f);
-        glDisable(GL_CULL_FACE);
+        glAlphaFunc(GL_GREATER, material.getAlphaCutoff());
     }
+    if (drawsBothSides(material)) glDisable(GL_CULL_FACE);
 }
 
 void GLRenderer::undoSimpleSpecialCases(const materials::Material& material) {
@@ -186,10 +191,8 @@ void GLRenderer::undoSimpleSpecialCases(const materials::Material& material) {
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
     }
-    if (material.getRenderOrder() == kAlphaTestedOrder) {
-        glEnable(GL_CULL_FACE);
-        glDisable(GL_ALPHA_TEST);
-    }
+    if (material.getRenderOrder() == kAlphaTestedOrder) glDisable(GL_ALPHA_TEST);
+    if (drawsBothSides(material)) glEnable(GL_CULL_FACE);
 }
 
 }  // namespace render

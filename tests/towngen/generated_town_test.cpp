@@ -15,6 +15,8 @@
 #include "layout.h"
 #include "loader/cboloader.h"
 #include "loader/colladaloader.h"
+#include "loader/gltfloader.h"
+#include "materials/ctexture.h"
 #include "materials/imaterialgroup.h"
 #include "materials/material.h"
 #include "math/itransform.h"
@@ -113,7 +115,7 @@ TEST_F(GeneratedTownTest, WritesTheLayoutTheViewerLooksFor) {
                                       "texturas/caustic.jpg", "texturas/menus.png",
                                       "texturas/menuAjuda.png"};
     for (TownEdition e : {TownEdition::XIV, TownEdition::XXI}) {
-        for (const char* f : {kTerrainFile, kStructuresFile, kObjectsFile})
+        for (const char* f : {kTerrainFile, kStructuresFile, kObjectsFile, kFurnitureFile})
             files.push_back(editionFolder(e) + "/" + f);
         for (const MaterialRecipe& m : allMaterials(e)) {
             files.push_back("texturas/" + m.texture);
@@ -260,6 +262,10 @@ TEST_F(GeneratedTownTest, SceneFilesReadBackWithGroundUnderEverySpot) {
 TEST_F(GeneratedTownTest, MaterialsCarryTheViewerKindsAndTextures) {
     zelvanor::scene::OctreeScene scene;
     readTriangles(TownEdition::XIV, scene);
+    // The benches come in the glTF document, with their textures inside.
+    ilInit();
+    ASSERT_TRUE(zelvanor::GltfLoader::load(
+        &scene, path(editionFolder(TownEdition::XIV) + "/" + kFurnitureFile)));
     std::set<std::string> words;
     for (int i = 0; i < scene.getNumMaterials(); ++i) {
         const zelvanor::materials::Material* m = scene.getMaterial(i);
@@ -326,6 +332,24 @@ TEST_F(GeneratedTownGLTest, ImporterFindsWaterAndFloodMarkersAtTheirLevels) {
         auto* data = scene.getObject("cheia1")->getRenderable()->getVertexData();
         EXPECT_EQ(data->getGenericAttribute(zelvanor::render::ATTRIBUTE_TANGENT).size(),
                   data->getAttribute(0).size());
+    }
+}
+
+TEST_F(GeneratedTownGLTest, StreetFurnitureIsOneGlbWithItsTexturesInside) {
+    for (TownEdition e : {TownEdition::XIV, TownEdition::XXI}) {
+        zelvanor::scene::OctreeScene scene;
+        std::string reason;
+        const std::string file = path(editionFolder(e) + "/" + kFurnitureFile);
+        ASSERT_TRUE(zelvanor::GltfLoader::load(&scene, file, &reason)) << reason;
+        ASSERT_FALSE(scene.getAllObjects()->empty());
+        for (zelvanor::scene::ISceneObject* object : *scene.getAllObjects()) {
+            for (auto* group : object->getRenderable()->getMaterialGroups(0)) {
+                const auto* texture =
+                    scene.getMaterial(group->getMaterialId())->getTextures().getUnit(0);
+                ASSERT_NE(texture, nullptr) << object->getName();
+                EXPECT_NE(texture->getGlName(), 0u) << texture->getFileName();
+            }
+        }
     }
 }
 

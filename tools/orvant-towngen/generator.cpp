@@ -3,6 +3,7 @@
 #include <boost/filesystem.hpp>
 
 #include "colladawriter.h"
+#include "gltfwriter.h"
 #include "layout.h"
 #include "overlay.h"
 #include "palette.h"
@@ -16,6 +17,7 @@ const char* const kTexturesFolder = "texturas";
 const char* const kTerrainFile = "terreno.cbo";
 const char* const kStructuresFile = "casas.cbo";
 const char* const kObjectsFile = "objetos.dae";
+const char* const kFurnitureFile = "mobiliario.glb";
 
 namespace {
 
@@ -89,6 +91,12 @@ bool writeEdition(Writer& w, const Options& options, const TownLayout& town) {
                       buildNamedObjects(town), textures))
         return w.fail(folder + kObjectsFile);
     w.report.files.push_back(folder + kObjectsFile);
+    MeshBuilder furniture = buildFurniture(town);
+    w.report.triangles += furniture.triangleCount();
+    if (!writeGlb((w.root / folder / kFurnitureFile).string(), town.edition, furniture,
+                  (w.root / kTexturesFolder).string()))
+        return w.fail(folder + kFurnitureFile);
+    w.report.files.push_back(folder + kFurnitureFile);
     return w.image(makeSplash(town.edition, options.seed),
                    options.workdir + "/" + splashFileName(town.edition));
 }

@@ -10,7 +10,7 @@ namespace towngen {
 
 struct GenerationReport {
     std::vector<std::string> files;  // every file written, relative to the root
-    std::size_t triangles = 0;       // in the scene files, over all editions
+    std::size_t triangles = 0;       // in the scene files and glTF documents, all editions
 };
 
 // Writes the working directory with the splash images, the shared textures folder and each
@@ -23,5 +23,6 @@ extern const char* const kTexturesFolder;         // "texturas"
 extern const char* const kTerrainFile;            // scene file of the ground
 extern const char* const kStructuresFile;         // scene file of houses, bridges and props
 extern const char* const kObjectsFile;            // COLLADA document of the named objects
+extern const char* const kFurnitureFile;          // glTF document of benches and lamps
 
 }  // namespace towngen

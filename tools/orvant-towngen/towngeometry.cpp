@@ -327,6 +327,11 @@ MeshBuilder buildStructures(const TownLayout& town) {
     MeshBuilder m;
     for (const House& h : town.houses) addHouse(m, town, h);
     for (const Bridge& b : town.bridges) addBridge(m, town, b);
+    return m;
+}
+
+MeshBuilder buildFurniture(const TownLayout& town) {
+    MeshBuilder m;
     for (const Prop& p : town.benches) addBench(m, town, p);
     for (const Prop& p : town.lamps) addLamp(m, town, p);
     return m;

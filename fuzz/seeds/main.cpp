@@ -45,5 +45,6 @@ int main(int argc, char** argv) {
     orvant::fuzz::writeCameraSeeds(folder);
     orvant::fuzz::writeSceneSeeds(folder);
     orvant::fuzz::writeProjectSeeds(folder);
+    orvant::fuzz::writeGltfSeeds(folder);
     return 0;
 }

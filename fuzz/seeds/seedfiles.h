@@ -20,5 +20,6 @@ void writeMaterialSeeds(const std::string& folder);
 void writeCameraSeeds(const std::string& folder);
 void writeSceneSeeds(const std::string& folder);
 void writeProjectSeeds(const std::string& folder);
+void writeGltfSeeds(const std::string& folder);
 
 }  // namespace orvant::fuzz

@@ -105,7 +105,11 @@ std::vector<std::string> imageFiles(const Document& document, const std::string&
     std::vector<std::string> files(model.images.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         const tinygltf::Image& image = model.images[i];
-        if (!image.uri.empty()) {
+        if (image.uri.rfind("data:", 0) == 0) {
+            // A data URI of a kind TinyGLTF does not decode (WebP, KTX2): nothing to draw.
+            ZV_LOG(LOG_WARN, "glTF: image %zu of %s is of no known kind; it is not drawn", i,
+                   stem.c_str());
+        } else if (!image.uri.empty()) {
             files[i] = fileBeside(document, image.uri);
         } else if (!image.image.empty()) {
             files[i] = embeddedFile(document, stem, i);

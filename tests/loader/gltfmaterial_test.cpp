@@ -15,6 +15,7 @@
 #include "render/vertexdata.h"
 #include "scene/isceneobject.h"
 #include "scene/octreescene.h"
+#include "support/log_capture.h"
 #include "support/regression_inputs.h"
 #include "support/temp_files.h"
 
@@ -184,6 +185,32 @@ TEST_F(GltfMaterialTest, EmbeddedImageIsKeptUnderItsNameBesideTheDocument) {
     ASSERT_TRUE(zelvanor::CboLoader::load(&reread, saved.file("street.cbo")));
     EXPECT_EQ(saved.file("bench-image0.png"),
               reread.getMaterial(0)->getTextures().getUnit(0)->getFileName());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GltfMaterialTest, ImageOfAKindNotReadLeavesTheMaterialWithoutTexture) {
+    orvant::test::LogCapture log;
+    Builder b = Builder::triangle();
+    tinygltf::Image image;
+    image.uri = "placeholder.png";
+    b.model.images.push_back(image);
+    b.model.textures.emplace_back();
+    b.model.textures[0].source = 0;
+    tinygltf::Material source;
+    source.name = "webp";
+    source.pbrMetallicRoughness.baseColorTexture.index = 0;
+    b.model.materials.push_back(source);
+    b.model.meshes[0].primitives[0].material = 0;
+    std::string text = b.text();
+    text.replace(text.find("placeholder.png"), 15, "data:image/webp;base64,UklGRg==");
+    TempDir dir;
+    OctreeScene scene;
+    ASSERT_TRUE(GltfLoader::loadBytes(&scene, bytesOf(text), dir.get(), "doc.gltf"));
+    EXPECT_EQ(nullptr, scene.getMaterial(0)->getTextures().getUnit(0));
+    EXPECT_TRUE(log.has("WARN", "image 0 of doc is of no known kind; it is not drawn"));
 }
 
 }  // namespace

@@ -25,3 +25,8 @@ void WxAuthoringDialogs::showMessage(wxWindow* parent, const wxString& text,
                                      const wxString& caption) {
     wxMessageBox(text, caption, wxOK | wxCENTRE, parent);
 }
+
+void WxAuthoringDialogs::showError(wxWindow* parent, const wxString& text,
+                                   const wxString& caption) {
+    wxMessageBox(text, caption, wxOK | wxICON_ERROR | wxCENTRE, parent);
+}

@@ -13,6 +13,7 @@ public:
     virtual bool chooseFolder(wxWindow* parent, wxString& folder) = 0;
     virtual bool chooseSaveFile(wxWindow* parent, wxString& path) = 0;
     virtual void showMessage(wxWindow* parent, const wxString& text, const wxString& caption) = 0;
+    virtual void showError(wxWindow* parent, const wxString& text, const wxString& caption) = 0;
 };
 
 // The toolkit's own dialogs and message boxes.
@@ -21,4 +22,5 @@ public:
     bool chooseFolder(wxWindow* parent, wxString& folder) override;
     bool chooseSaveFile(wxWindow* parent, wxString& path) override;
     void showMessage(wxWindow* parent, const wxString& text, const wxString& caption) override;
+    void showError(wxWindow* parent, const wxString& text, const wxString& caption) override;
 };

@@ -91,17 +91,25 @@ void FrmMainFrame::onConvertDirectory(wxCommandEvent&) {
     if (!dialogs->chooseFolder(this, source) || !dialogs->chooseFolder(this, target)) return;
     // The first entry too starts from an empty scene, not from the town on screen.
     engine->newScene();
+    wxString failures;
     for (const wxString& entry : folderEntries(source)) {
         loadEntry(source, entry);
         wxFileName output(entryPath(source, entry));
         output.SetPath(target);
         output.SetExt("cbo");
-        engine->saveScene("CBO", orvant::fileNameBytes(output.GetFullPath()));
+        std::string error;
+        if (!engine->saveScene("CBO", orvant::fileNameBytes(output.GetFullPath()), &error)) {
+            failures << "\n" << wxString::FromUTF8(error);
+        }
         engine->newScene();
     }
     // A new scene takes the physics bodies with it; the walker stands again on what is left.
     createWalker();
-    dialogs->showMessage(this, _("Process done..."), _("Orvant"));
+    if (failures.empty()) {
+        dialogs->showMessage(this, _("Process done..."), _("Orvant"));
+    } else {
+        dialogs->showError(this, _("Some scenes could not be saved:") + failures, _("Orvant"));
+    }
 }
 
 void FrmMainFrame::onBuildOctree(wxCommandEvent&) {
@@ -115,7 +123,11 @@ void FrmMainFrame::onCompileScene(wxCommandEvent&) {
 void FrmMainFrame::onSaveOctree(wxCommandEvent&) {
     if (!engine) return;
     wxString path;
-    if (dialogs->chooseSaveFile(this, path)) engine->saveScene("CBO", orvant::fileNameBytes(path));
+    if (!dialogs->chooseSaveFile(this, path)) return;
+    std::string error;
+    if (!engine->saveScene("CBO", orvant::fileNameBytes(path), &error)) {
+        dialogs->showError(this, wxString::FromUTF8(error), _("Orvant"));
+    }
 }
 
 void FrmMainFrame::onCreateWalker(wxCommandEvent&) {

@@ -106,8 +106,10 @@ void Engine::loadFile(std::string path) {
     }
 }
 
-void Engine::saveScene(std::string format, std::string path) {
-    if (format == "CBO") CboLoader::save(scene, path);
+bool Engine::saveScene(std::string format, std::string path, std::string* error) {
+    if (format == "CBO") return CboLoader::save(scene, path, error);
+    if (error) *error = "\"" + format + "\" is not a format scenes are saved in";
+    return false;
 }
 
 void Engine::newScene() {

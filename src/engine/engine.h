@@ -47,8 +47,9 @@ public:
     // other kinds are ignored. A glTF document that is refused throws SceneFactoryError with
     // the reason, as a COLLADA document does.
     void loadFile(std::string path);
-    // Only the exact format "CBO" writes anything.
-    void saveScene(std::string format, std::string path);
+    // Only the exact format "CBO" writes anything. False, with the reason in error when given,
+    // when no scene file was written.
+    bool saveScene(std::string format, std::string path, std::string* error = nullptr);
     // Replaces the scene by an empty one. The cameras and lights move over, the physics world is
     // rebuilt over the new scene (dropping its bodies, the character included) and every render
     // pass that drew the old scene draws the new one, so nothing keeps a pointer into the old.

@@ -44,6 +44,15 @@ void Logger::addOutput(int level, std::string fileName) {
     outputs.push_back(new Output{std::move(fileName), level});
 }
 
+int Logger::addListener(Listener listener) {
+    listeners.emplace(nextListener, std::move(listener));
+    return nextListener++;
+}
+
+void Logger::removeListener(int handle) {
+    listeners.erase(handle);
+}
+
 void Logger::clearOutputs() {
     for (Output* output : outputs) delete output;
     outputs.clear();
@@ -73,6 +82,7 @@ void Logger::log(int level, std::string sourceFile, int line, std::string messag
     for (const Output* output : outputs) {
         if (output->level >= level) writeLine(*output, text);
     }
+    for (const auto& [handle, listener] : listeners) listener(level, message);
 }
 
 std::string formatMessage(const char* pattern, ...) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,9 +25,15 @@ public:
         int level;
     };
 
+    // Told every message that passes the threshold, with its level, besides the outputs.
+    using Listener = std::function<void(int level, const std::string& message)>;
+
     static Logger& instance();
 
     void addOutput(int level, std::string fileName);
+    // Returns the handle that removes the listener again.
+    int addListener(Listener listener);
+    void removeListener(int handle);
     void log(int level, std::string sourceFile, int line, std::string message);
 
     int getThreshold() const { return threshold; }
@@ -44,6 +52,8 @@ private:
     Logger& operator=(const Logger&) = delete;
 
     std::vector<Output*> outputs;
+    std::map<int, Listener> listeners;
+    int nextListener = 1;
     int threshold = 5;
 };
 

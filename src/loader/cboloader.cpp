@@ -158,8 +158,9 @@ std::string texturePath(const std::string& stored, const std::string& sceneFile)
 
 class SceneReader {
 public:
-    SceneReader(scene::IScene* scene, const std::string& path, FileBytes& bytes)
-        : scene(scene), path(path), bytes(bytes), in(bytes.data(), bytes.size()) {}
+    SceneReader(scene::IScene* scene, const std::string& path, FileBytes& bytes,
+                CboLoader::LoadNotes* notes)
+        : scene(scene), path(path), bytes(bytes), in(bytes.data(), bytes.size()), notes(notes) {}
 
     bool read() {
         std::string type;
@@ -219,7 +220,7 @@ private:
         ZV_LOG(LOG_INFO, "[Reading] Renderable's name: [%s]", meshName.c_str());
         if (meshName == cbo::kNoRenderable) return true;
         geometry::Mesh* mesh = meshNamed(meshName);
-        if (!mesh && !(mesh = readMesh(meshName))) return false;
+        if (!mesh && !(mesh = readMesh(meshName, name))) return false;
         object->setRenderable(mesh);
         objects.push_back(std::move(object));
         return true;
@@ -263,7 +264,7 @@ private:
         return found == meshesByName.end() ? nullptr : found->second;
     }
 
-    geometry::Mesh* readMesh(const std::string& name) {
+    geometry::Mesh* readMesh(const std::string& name, const std::string& objectName) {
         std::string type;
         std::size_t start = in.offset();
         if (!in.readString(type)) return nullptr;
@@ -277,9 +278,9 @@ private:
         mesh->setName(name);
         meshesByName[name] = mesh;
         std::size_t block = in.offset();
-        if (!readVertexBlock(*mesh->getVertexData()) || !checkAttributes(*mesh, block)) {
-            return nullptr;
-        }
+        if (!readVertexBlock(*mesh->getVertexData())) return nullptr;
+        padShortAttributes(*mesh->getVertexData(), objectName);
+        if (!checkAttributes(*mesh, block)) return nullptr;
         ZV_LOG(LOG_INFO, "[Reading] Renderable type: [%s]", type.c_str());
         std::size_t groups = 0;
         if (!in.readCount(1, groups)) return nullptr;
@@ -304,6 +305,25 @@ private:
         if (!in.readUInt32s(indices, count)) return false;
         data.setIndices(std::move(indices));
         return true;
+    }
+
+    // Other writers may store fewer normals or texture coordinates than positions; drawing needs
+    // one per position, so the missing ones become zero vectors, as merging meshes pads them.
+    void padShortAttributes(render::VertexData& data, const std::string& objectName) {
+        const std::size_t positions = data.getAttribute(render::ATTRIBUTE_POSITION).size();
+        std::string padded;
+        for (int number = 1; number < cbo::kVertexAttributes; ++number) {
+            const std::size_t size = data.getAttribute(number).size();
+            if (size == 0 || size >= positions) continue;
+            data.editAttribute(number).resize(positions, math::Vec3(0, 0, 0));
+            padded += formatMessage("%s%d (%zu)", padded.empty() ? "" : ", ", number, size);
+        }
+        if (padded.empty()) return;
+        ZV_LOG(LOG_WARN,
+               "Object %s: attribute lists shorter than its %zu positions padded with zero "
+               "vectors: %s",
+               objectName.c_str(), positions, padded.c_str());
+        if (notes) notes->paddedObjects.push_back(objectName);
     }
 
     // Every attribute must have one element per position, or drawing would read past a list.
@@ -416,6 +436,7 @@ private:
     std::string path;
     FileBytes& bytes;
     ByteReader in;
+    CboLoader::LoadNotes* notes;
     std::vector<std::unique_ptr<scene::ISceneObject>> objects;
     std::vector<std::unique_ptr<geometry::Mesh>> meshes;
     std::map<std::string, geometry::Mesh*> meshesByName;
@@ -426,7 +447,8 @@ private:
 
 }  // namespace
 
-bool CboLoader::load(scene::IScene* scene, const std::string& path, std::string* error) {
+bool CboLoader::load(scene::IScene* scene, const std::string& path, std::string* error,
+                     LoadNotes* notes) {
     FileBytes bytes;
     if (!bytes.open(path)) {
         ZV_LOG(LOG_ERROR, "Cannot open file: %s", path.c_str());
@@ -434,7 +456,7 @@ bool CboLoader::load(scene::IScene* scene, const std::string& path, std::string*
         return false;
     }
     totals().bytesRead += bytes.size();
-    SceneReader reader(scene, path, bytes);
+    SceneReader reader(scene, path, bytes, notes);
     if (!reader.read()) {
         std::string reason = reader.failure();
         ZV_LOG(LOG_ERROR, "Cannot read scene file %s: %s", path.c_str(), reason.c_str());

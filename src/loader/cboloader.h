@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zelvanor {
 namespace geometry {
@@ -29,13 +30,22 @@ public:
     };
     static LoadTotals& totals();
 
+    // What the reader mended in a file that another writer made.
+    struct LoadNotes {
+        // Objects whose attribute lists were shorter than their positions, in file order.
+        std::vector<std::string> paddedObjects;
+    };
+
     // Reads the file into the scene. The whole file is checked first: a file that cannot be read
     // or does not hold a valid scene is reported (ERROR, with the byte offset) and leaves the
     // scene exactly as it was. Returns whether the scene was changed; on failure the reason
-    // goes to error as well, when given.
-    static bool load(scene::IScene* scene, const std::string& path, std::string* error = nullptr);
-    // Writes the scene, replacing any file at path; false (and an ERROR) when it failed.
-    static bool save(scene::IScene* scene, const std::string& path);
+    // goes to error as well, when given. Attribute lists shorter than the positions are padded
+    // (a WARN), and the objects named in notes, when given.
+    static bool load(scene::IScene* scene, const std::string& path, std::string* error = nullptr,
+                     LoadNotes* notes = nullptr);
+    // Writes the scene, replacing any file at path; false (and an ERROR) when it failed, with the
+    // reason in error when given.
+    static bool save(scene::IScene* scene, const std::string& path, std::string* error = nullptr);
 
     // Factories by the type names the file stores; null for any other name.
     static scene::ISceneObject* createObject(const std::string& type);
@@ -43,8 +53,12 @@ public:
     static math::ITransform* createTransform(const std::string& type);
     static render::IRenderable* createRenderable(const std::string& type);
 
-    // The name a texture file is stored under: from the first path component that starts with
-    // "." (as in C:\town\models\..\texturas\stone.jpg -> ..\texturas\stone.jpg), else whole.
+    // The name a texture file is stored under in the scene file at sceneFile: its path relative
+    // to that file's folder.
+    static std::string storedTextureName(const std::string& fileName, const std::string& sceneFile);
+    // The older rule, kept for names that cannot be related to a folder: from the first path
+    // component that starts with "." (as in C:\town\models\..\texturas\stone.jpg ->
+    // ..\texturas\stone.jpg), else whole.
     static std::string storedTextureName(const std::string& fileName);
 };
 

@@ -91,18 +91,20 @@ bool writeEmbeddedImage(const std::vector<unsigned char>& bytes, const std::stri
     return false;
 }
 
-std::string storedTextureName(const materials::CTexture& texture, const std::string& folder,
+std::string storedTextureName(const materials::CTexture& texture, const std::string& sceneFile,
                               bool& complete) {
     const std::string& fileName = texture.getFileName();
     const std::vector<unsigned char>* embedded = EmbeddedImages::instance().find(fileName);
-    if (!embedded) return CboLoader::storedTextureName(fileName);
+    if (!embedded) return CboLoader::storedTextureName(fileName, sceneFile);
+    const std::string folder = std::filesystem::path(sceneFile).parent_path().string();
     const std::string leaf = filenames::getLeaf(fileName);
-    complete = writeEmbeddedImage(*embedded, folder + "/" + leaf) && complete;
+    complete = writeEmbeddedImage(*embedded, (folder.empty() ? "." : folder) + "/" + leaf) &&
+               complete;
     return leaf;
 }
 
 void writeMaterialBody(ByteWriter& out, const materials::Material& material,
-                       const std::string& folder, bool& complete) {
+                       const std::string& sceneFile, bool& complete) {
     const materials::MaterialColor& colour = material.getColor();
     writeVec4(out, colour.getAmbient());
     writeVec4(out, colour.getSpecular());
@@ -112,7 +114,8 @@ void writeMaterialBody(ByteWriter& out, const materials::Material& material,
     for (int unit = 0; unit < cbo::kTextureUnits; ++unit) {
         const materials::CTexture* texture = material.getTextures().getUnit(unit);
         bool fromFile = texture && !texture->getFileName().empty();
-        out.writeString(fromFile ? storedTextureName(*texture, folder, complete) : cbo::kNoTexture);
+        out.writeString(fromFile ? storedTextureName(*texture, sceneFile, complete)
+                                 : cbo::kNoTexture);
     }
     out.writeInt32(material.getTransparent());
     out.writeInt32(material.getRenderOrder());
@@ -123,8 +126,8 @@ void writeMaterialBody(ByteWriter& out, const materials::Material& material,
 
 class SceneWriter {
 public:
-    SceneWriter(scene::IScene* scene, std::ostream& stream, const std::string& folder)
-        : scene(scene), out(stream), folder(folder) {}
+    SceneWriter(scene::IScene* scene, std::ostream& stream, const std::string& path)
+        : scene(scene), out(stream), path(path) {}
 
     // False when some geometry could not be read back and was written incomplete.
     bool write() {
@@ -214,7 +217,7 @@ private:
         out.writeString(material.getName());
         ZV_LOG(LOG_INFO, "[Writing] Material's name: %s", material.getName().c_str());
         if (!materialsWritten.insert(material.getName()).second) return;
-        writeMaterialBody(out, material, folder, complete);
+        writeMaterialBody(out, material, path, complete);
     }
 
     // A group whose id the scene does not hold is written with a default material of the
@@ -231,13 +234,43 @@ private:
 
     scene::IScene* scene;
     ByteWriter out;
-    std::string folder;
+    std::string path;
     std::map<std::string, render::IRenderable*> meshes;
     std::map<render::IRenderable*, std::string> renamedMeshes;
     std::set<std::string> materialsWritten;
     materials::Material fallback;
     bool complete = true;
 };
+
+// Writes the file; the ERROR line that says why it was not written, empty when it was.
+std::string writeSceneFile(scene::IScene* scene, const std::string& path) {
+    // A compiled scene keeps its normals and texture coordinates on the graphics card only; a
+    // file without them would load as a different scene, so refuse before touching the file.
+    if (scene::ISceneObject* object = unreadableObject(scene)) {
+        return formatMessage(
+            "Cannot write file: %s: the geometry of object %s was uploaded and cannot be read back "
+            "from the graphics card",
+            path.c_str(), object->getName().c_str());
+    }
+    std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+    if (!stream) return formatMessage("Cannot open file: %s", path.c_str());
+    SceneWriter writer(scene, stream, path);
+    bool complete = writer.write();
+    stream.close();
+    if (writer.output().hasOverlongString()) {
+        const std::string& name = writer.output().firstOverlongString();
+        std::remove(path.c_str());
+        return formatMessage(
+            "Cannot write file: %s: a name of %zu characters is longer than the %zu a scene file "
+            "holds (%.40s...)",
+            path.c_str(), name.size(), scene::kMaxStringLength, name.c_str());
+    }
+    if (!stream || !complete) {
+        std::remove(path.c_str());
+        return formatMessage("Cannot write file: %s", path.c_str());
+    }
+    return "";
+}
 
 }  // namespace
 
@@ -249,40 +282,27 @@ std::string CboLoader::storedTextureName(const std::string& fileName) {
     return fileName;
 }
 
-bool CboLoader::save(scene::IScene* scene, const std::string& path) {
-    // A compiled scene keeps its normals and texture coordinates on the graphics card only; a
-    // file without them would load as a different scene, so refuse before touching the file.
-    if (scene::ISceneObject* object = unreadableObject(scene)) {
-        ZV_LOG(LOG_ERROR,
-               "Cannot write file: %s: the geometry of object %s was uploaded and cannot be read "
-               "back from the graphics card",
-               path.c_str(), object->getName().c_str());
-        return false;
-    }
-    std::ofstream stream(path, std::ios::binary | std::ios::trunc);
-    if (!stream) {
-        ZV_LOG(LOG_ERROR, "Cannot open file: %s", path.c_str());
-        return false;
-    }
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    SceneWriter writer(scene, stream, folder.empty() ? "." : folder);
-    bool complete = writer.write();
-    stream.close();
-    if (writer.output().hasOverlongString()) {
-        const std::string& name = writer.output().firstOverlongString();
-        ZV_LOG(LOG_ERROR,
-               "Cannot write file: %s: a name of %zu characters is longer than the %zu a scene "
-               "file holds (%.40s...)",
-               path.c_str(), name.size(), scene::kMaxStringLength, name.c_str());
-        std::remove(path.c_str());
-        return false;
-    }
-    if (!stream || !complete) {
-        ZV_LOG(LOG_ERROR, "Cannot write file: %s", path.c_str());
-        std::remove(path.c_str());
-        return false;
-    }
-    return true;
+// Relative to the scene file's own folder, so that the file moved together with its textures
+// still finds them. A Windows name with a drive cannot be related to a folder here.
+std::string CboLoader::storedTextureName(const std::string& fileName,
+                                         const std::string& sceneFile) {
+    namespace fs = std::filesystem;
+    if (fileName.size() > 1 && fileName[1] == ':') return storedTextureName(fileName);
+    std::error_code code;
+    const fs::path texture = fs::absolute(filenames::toNativeSeparators(fileName), code);
+    const fs::path scene = fs::absolute(sceneFile, code);
+    if (code) return storedTextureName(fileName);
+    const fs::path relative =
+        texture.lexically_normal().lexically_relative(scene.parent_path().lexically_normal());
+    return relative.empty() ? storedTextureName(fileName) : relative.generic_string();
+}
+
+bool CboLoader::save(scene::IScene* scene, const std::string& path, std::string* error) {
+    const std::string reason = writeSceneFile(scene, path);
+    if (reason.empty()) return true;
+    ZV_LOG(LOG_ERROR, "%s", reason.c_str());
+    if (error) *error = reason;
+    return false;
 }
 
 }  // namespace zelvanor

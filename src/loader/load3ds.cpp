@@ -345,15 +345,23 @@ Scene3ds::Scene3ds() : materials(1) {
     materials[0].name = kDefaultMaterialName;
 }
 
-std::unique_ptr<Scene3ds> parse3ds(const std::vector<unsigned char>& bytes,
-                                   const std::string& directory, const std::string& source) {
+std::unique_ptr<Scene3ds> parse3dsAsStored(const std::vector<unsigned char>& bytes,
+                                           const std::string& directory, const std::string& source,
+                                           std::string* error) {
     auto scene = std::make_unique<Scene3ds>();
     Parser3ds parser(bytes, directory, *scene);
     if (!parser.parse()) {
         ZV_LOG(LOG_ERROR, "Malformed 3DS file %s: %s", source.c_str(), parser.error().c_str());
+        if (error) *error = parser.error();
         return nullptr;
     }
-    prepare3dsGeometry(*scene);
+    return scene;
+}
+
+std::unique_ptr<Scene3ds> parse3ds(const std::vector<unsigned char>& bytes,
+                                   const std::string& directory, const std::string& source) {
+    std::unique_ptr<Scene3ds> scene = parse3dsAsStored(bytes, directory, source);
+    if (scene) prepare3dsGeometry(*scene);
     return scene;
 }
 

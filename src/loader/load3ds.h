@@ -49,6 +49,12 @@ struct Scene3ds {
     std::vector<Object3ds> objects;
 };
 
+// Parses the bytes of a 3DS file and keeps the geometry as the file holds it. A malformed file
+// gives null, an ERROR line naming source and the reason in error, when given.
+std::unique_ptr<Scene3ds> parse3dsAsStored(const std::vector<unsigned char>& bytes,
+                                           const std::string& directory, const std::string& source,
+                                           std::string* error = nullptr);
+
 // Parses the bytes of a 3DS file and prepares its geometry (prepare3dsGeometry). Texture names
 // are resolved against directory. A malformed file gives null and an ERROR line naming source.
 std::unique_ptr<Scene3ds> parse3ds(const std::vector<unsigned char>& bytes,

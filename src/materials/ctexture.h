@@ -42,6 +42,8 @@ public:
     const std::string& getLabel() const { return label; }
     // The file the texture was loaded from; empty before load.
     const std::string& getFileName() const { return fileName; }
+    // Names the file of a texture that is not loaded, so that writers keep the name.
+    void setFileName(const std::string& name) { fileName = name; }
     unsigned getGlName() const { return glName; }
     int getTarget() const { return target; }
     int getFormat() const { return format; }

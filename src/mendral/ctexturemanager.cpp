@@ -1,5 +1,8 @@
 #include "mendral/ctexturemanager.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/logger.h"
 #include "materials/ctexturedevil.h"
 #include "mendral/filenames.h"
@@ -35,15 +38,44 @@ unsigned CTextureManager::addTexture(const std::string& fileName) {
 
 materials::CTexture* CTextureManager::getTexture(const std::string& fileName) {
     ZV_LOG(LOG_INFO, "Adding Texture: %s to Path: %s", fileName.c_str(), path.c_str());
-    std::string relative = labelFor(fileName);
-    auto known = byLabel.find(relative);
+    std::string label = labelFor(fileName);
+    auto known = byLabel.find(label);
     if (known != byLabel.end()) return known->second;
+    const std::string file = locate(fileName);
+    if (!file.empty() && file != fileName) {
+        label = labelFor(file);
+        known = byLabel.find(label);
+        if (known != byLabel.end()) return known->second;
+    }
     auto* texture = new materials::CTextureDevIL();
-    texture->load(fileName);
-    texture->setLabel(relative);
+    if (file.empty()) {
+        texture->setFileName(fileName);
+    } else {
+        texture->load(file);
+    }
+    texture->setLabel(label);
     textures.push_back(texture);
-    byLabel.emplace(relative, texture);
+    byLabel.emplace(label, texture);
     return texture;
+}
+
+// The file to load for the name: itself, or a file whose name differs only in letter case (as
+// names written on Windows may). Empty for a missing normal-map companion, which is not loaded:
+// many textures have none.
+std::string CTextureManager::locate(const std::string& fileName) const {
+    std::error_code code;
+    if (std::filesystem::exists(filenames::toNativeSeparators(fileName), code)) return fileName;
+    std::string found = filenames::findIgnoringCase(fileName);
+    if (!found.empty()) {
+        ZV_LOG(LOG_WARN, "Texture %s found as %s: the letter case differs", fileName.c_str(),
+               found.c_str());
+        return found;
+    }
+    if (filenames::isNormalMapCompanion(fileName)) {
+        ZV_LOG(LOG_INFO, "No normal map %s", fileName.c_str());
+        return "";
+    }
+    return fileName;
 }
 
 std::string CTextureManager::labelFor(const std::string& fileName) const {

@@ -22,7 +22,8 @@ public:
     void setPath(const std::string& value);
     const std::string& getPath() const { return path; }
 
-    // The OpenGL name of the file's texture, loading it when not yet known; 0 when it failed.
+    // The OpenGL name of the file's texture, loading it when not yet known; 0 when it failed. A
+    // file whose name differs only in letter case is taken, with a WARN.
     unsigned addTexture(const std::string& fileName);
     // As addTexture, but the texture object itself: a file that failed to load still gets its own
     // object (glName 0), which keeps its file name for writers.
@@ -38,6 +39,7 @@ private:
     CTextureManager& operator=(const CTextureManager&) = delete;
 
     std::string labelFor(const std::string& fileName) const;
+    std::string locate(const std::string& fileName) const;
     void indexLabels();
 
     // In the order they were made; byLabel finds one by its label without walking them all.

@@ -76,7 +76,49 @@ bool climbsOut(const SplitPath& base, std::size_t index) {
     return !fs::exists(status) || fs::is_directory(status);
 }
 
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The entry of folder whose name equals name but for letter case, first in name order; empty
+// when there is none.
+std::string entryIgnoringCase(const std::filesystem::path& folder, const std::string& name) {
+    const std::string wanted = lowerCase(name);
+    std::string best;
+    std::error_code code;
+    for (std::filesystem::directory_iterator entry(folder, code), end; !code && entry != end;
+         entry.increment(code)) {
+        std::string candidate = entry->path().filename().string();
+        if (lowerCase(candidate) == wanted && (best.empty() || candidate < best)) best = candidate;
+    }
+    return best;
+}
+
 }  // namespace
+
+std::string findIgnoringCase(const std::string& path) {
+    namespace sfs = std::filesystem;
+    const sfs::path wanted(toNativeSeparators(path));
+    sfs::path found = wanted.root_path();
+    for (const sfs::path& element : wanted.relative_path()) {
+        std::error_code code;
+        if (element == "." || element == ".." || sfs::exists(found / element, code)) {
+            found /= element;
+            continue;
+        }
+        std::string match = entryIgnoringCase(found.empty() ? "." : found, element.string());
+        if (match.empty()) return "";
+        found /= match;
+    }
+    std::error_code code;
+    return sfs::exists(found, code) ? found.string() : "";
+}
+
+bool isNormalMapCompanion(const std::string& path) {
+    const std::string stem = std::filesystem::path(toNativeSeparators(path)).stem().string();
+    return stem.size() >= 3 && stem.compare(stem.size() - 3, 3, "-NM") == 0;
+}
 
 std::string toNativeSeparators(const std::string& path) {
     std::string result = path;
@@ -128,9 +170,7 @@ std::string stripExtension(const std::string& path) {
 
 std::string getExtensionLower(const std::string& path) {
     std::size_t dot = path.rfind('.');
-    std::string result = dot == std::string::npos ? path : path.substr(dot + 1);
-    for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return result;
+    return lowerCase(dot == std::string::npos ? path : path.substr(dot + 1));
 }
 
 }  // namespace zelvanor::filenames

@@ -21,5 +21,10 @@ std::string getExtensionLower(const std::string& path);
 std::string toNativeSeparators(const std::string& path);
 // The plain form of a name: "/" separators, "a/b/../c" as "a/c", no trailing separator.
 std::string plainName(const std::string& path);
+// The existing file whose name differs from path at most in the letter case of its elements, as
+// names written on Windows may; the first in name order when several do; empty when none exists.
+std::string findIgnoringCase(const std::string& path);
+// Whether the name is that of a normal-map companion: its stem ends in "-NM".
+bool isNormalMapCompanion(const std::string& path);
 
 }  // namespace zelvanor::filenames

@@ -114,10 +114,10 @@ std::string FilePath::getNativeDirectory() const {
 }
 
 int FilePath::getType() const {
-    if (extension == "dae") return TYPE_COLLADA;
-    if (extension == "3ds") return TYPE_3DS;
-    if (extension == "cbo") return TYPE_SCENE;
     const std::string lower = filenames::getExtensionLower(extension);
+    if (lower == "dae") return TYPE_COLLADA;
+    if (lower == "3ds") return TYPE_3DS;
+    if (lower == "cbo") return TYPE_SCENE;
     if (lower == "gltf" || lower == "glb") return TYPE_GLTF;
     return TYPE_OTHER;
 }

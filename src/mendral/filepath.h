@@ -10,8 +10,7 @@ namespace zelvanor {
 // as a Windows path, a native path for this system or a URI.
 class FilePath {
 public:
-    // File kinds returned by getType, chosen by the exact, case-sensitive extension; glTF's
-    // "gltf" and "glb" in any letter case.
+    // File kinds returned by getType, chosen by the extension in any letter case.
     enum Type { TYPE_COLLADA = 0, TYPE_3DS = 1, TYPE_SCENE = 2, TYPE_OTHER = 3, TYPE_GLTF = 4 };
 
     explicit FilePath(const std::string& text, bool verbatim = false);

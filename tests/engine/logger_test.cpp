@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -113,6 +115,22 @@ TEST_F(LoggerTest, UnopenableFileIsSkipped) {
 TEST(FormatMessageTest, FormatsLikePrintf) {
     EXPECT_EQ("Cannot open file: a.cbo (3)",
               zelvanor::formatMessage("Cannot open file: %s (%d)", "a.cbo", 3));
+}
+
+// Listeners hear what passes the threshold, with the bare message, until they are removed.
+TEST_F(LoggerTest, ListenersHearMessagesPastTheThresholdUntilRemoved) {
+    std::vector<std::pair<int, std::string>> heard;
+    int handle = Logger::instance().addListener(
+        [&heard](int level, const std::string& message) { heard.emplace_back(level, message); });
+    ZV_LOG(zelvanor::LOG_WARN, "texture %s", "a.png");
+    Logger::instance().setThreshold(zelvanor::LOG_NONE);
+    ZV_LOG(zelvanor::LOG_ERROR, "with logging off");
+    Logger::instance().setThreshold(5);
+    Logger::instance().removeListener(handle);
+    ZV_LOG(zelvanor::LOG_ERROR, "after removal");
+    ASSERT_EQ(1u, heard.size());
+    EXPECT_EQ(zelvanor::LOG_WARN, heard[0].first);
+    EXPECT_EQ("texture a.png", heard[0].second);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "cbo_fixture.h"
 #include "geometry/mesh.h"
@@ -60,7 +62,7 @@ std::string fixture(const Tweaks& t = Tweaks()) {
     b.i32(3).floats({0, 0, 0, 1, 0, 0, 0, 1, 0});  // positions
     b.i32(t.normalCount);
     // A huge count is followed by far fewer bytes than it announces.
-    for (int i = 0; i < std::min(t.normalCount, 3); ++i) b.floats({0, 0, 1});
+    for (int i = 0; i < std::min(t.normalCount, 4); ++i) b.floats({0, 0, 1});
     for (int a = 2; a < 6; ++a) b.i32(0);
     b.i32(3).floats({0, 0, 0, 1, 0, 0, 0, 1, 0});  // texture coordinates of unit 0
     for (int a = 7; a < 22; ++a) b.i32(0);
@@ -270,13 +272,13 @@ TEST_F(CboReaderTest, BadInputIsRejectedWithItsOffsetAndTheSceneUntouched) {
              return t;
          }(),
          "count 2147483647 needs more bytes", 0},
-        {"uneven attribute",
+        {"attribute longer than the positions",
          [] {
              Tweaks t;
-             t.normalCount = 2;
+             t.normalCount = 4;
              return t;
          }(),
-         "attribute 1 of mesh meshA has 2 elements", 0},
+         "attribute 1 of mesh meshA has 4 elements", 0},
         {"index past the vertices",
          [] {
              Tweaks t;
@@ -315,6 +317,31 @@ TEST_F(CboReaderTest, BadInputIsRejectedWithItsOffsetAndTheSceneUntouched) {
                 << c.what << "\n"
                 << text;
         }
+    }
+}
+
+// Other writers store each list at its own length; drawing needs one element per position.
+TEST_F(CboReaderTest, ListsShorterThanThePositionsArePaddedWithOneWarning) {
+    for (std::int32_t normals : {1, 2}) {
+        LogCapture log;
+        Tweaks t;
+        t.normalCount = normals;
+        OctreeScene scene;
+        path = cbotest::tempPath("in");
+        cbotest::writeFile(path, fixture(t));
+        CboLoader::LoadNotes notes;
+        ASSERT_TRUE(CboLoader::load(&scene, path, nullptr, &notes)) << normals;
+        const zelvanor::render::AttributeList& read =
+            scene.getObject("wall")->getRenderable()->getVertexData()->getAttribute(1);
+        ASSERT_EQ(3u, read.size());
+        EXPECT_EQ(Vec3(0, 0, 1), read[normals - 1]);
+        EXPECT_EQ(Vec3(0, 0, 0), read[2]);
+        EXPECT_EQ(std::vector<std::string>{"wall"}, notes.paddedObjects);
+        EXPECT_TRUE(log.has("WARN",
+                            "Object wall: attribute lists shorter than its 3 positions padded with "
+                            "zero vectors: 1 (" +
+                                std::to_string(normals) + ")"))
+            << log.text();
     }
 }
 

@@ -85,13 +85,15 @@ TEST(FilePathTest, DotInADirectoryIsNoExtension) {
     }
 }
 
-TEST(FilePathTest, TypeComparesTheExtensionExactly) {
+// Windows tools write extensions in upper case.
+TEST(FilePathTest, TypeComparesTheExtensionInAnyLetterCase) {
     struct Case {
         const char* text;
         int type;
-    } cases[] = {{"a.dae", 0},    {"a.3ds", 1},     {"a.cbo", 2},    {"a.jpg", 3},
-                 {"TOWN.DAE", 3}, {"a.dae.bak", 3}, {"a", 3},        {"a.gltf", 4},
-                 {"A.GLB", 4},    {"a.Gltf", 4},    {"a.glb.bak", 3}};
+    } cases[] = {{"a.dae", 0},    {"a.3ds", 1},    {"a.cbo", 2},     {"a.jpg", 3},
+                 {"TOWN.DAE", 0}, {"Town.Cbo", 2}, {"MODEL.3DS", 1}, {"a.dae.bak", 3},
+                 {"a", 3},        {"a.daee", 3},   {"C:\\T\\X.DAE", 0}, {"a.gltf", 4},
+                 {"A.GLB", 4},    {"a.Gltf", 4},   {"a.glb.bak", 3}};
     for (const Case& c : cases) EXPECT_EQ(c.type, FilePath(c.text).getType()) << c.text;
 }
 

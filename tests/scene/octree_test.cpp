@@ -13,6 +13,7 @@
 #include "scene/octreenode.h"
 #include "scene/sceneobject.h"
 #include "scene_fixtures.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -263,6 +264,38 @@ TEST(MeshNamerTest, NamesNeverRepeatEvenPastTheGeneratorRange) {
     for (int i = 0; i < 33000; ++i) names.insert(namer.next());
     EXPECT_EQ(33000u, names.size());
     EXPECT_EQ(1u, names.count("oct32768"));
+}
+
+// A triangle naming a vertex its mesh lacks cannot be placed: it is left out, and counted.
+TEST(OctreeTest, TrianglesWithIndicesOutOfRangeAreLeftOutWithOneWarning) {
+    orvant::test::LogCapture log;
+    std::vector<std::unique_ptr<Mesh>> meshes;
+    std::vector<std::unique_ptr<ISceneObject>> objects;
+    std::vector<ISceneObject*> list;
+    for (const char* name : {"whole", "torn", "frayed"}) {
+        Mesh* mesh = makeMesh(trianglesAt(Vec3(1, 1, 1), 3));
+        zelvanor::render::IndexList& indices =
+            mesh->getMaterialGroups(-1)[0]->getIndexData()->editIndexList();
+        if (std::string(name) == "torn") indices[4] = 99;
+        if (std::string(name) == "frayed") indices[0] = indices[8] = 9;
+        meshes.emplace_back(mesh);
+        objects.emplace_back(new zelvanor::scene::SceneObject());
+        objects.back()->setName(name);
+        objects.back()->setRenderable(mesh);
+        objects.back()->setTransform(new zelvanor::math::SimpleTransform());
+        list.push_back(objects.back().get());
+    }
+    Octree octree;
+    octree.build(list);
+    std::size_t corners = 0;
+    for (auto* group : octree.getRoot()->getMesh()->getMaterialGroups(-1)) {
+        corners += group->getIndexData()->getIndexList().size();
+    }
+    EXPECT_EQ(3u * (9 - 3), corners);
+    EXPECT_TRUE(log.has("WARN",
+                        "The octree left out 3 triangles of 2 objects whose indices are past "
+                        "their vertices (the first: torn)"))
+        << log.text();
 }
 
 }  // namespace

@@ -92,6 +92,9 @@ public:
     void showMessage(wxWindow*, const wxString& text, const wxString& caption) override {
         messages.push_back(caption + ": " + text);
     }
+    void showError(wxWindow*, const wxString& text, const wxString& caption) override {
+        messages.push_back("error " + caption + ": " + text);
+    }
 
     std::vector<wxString> answers;
     std::vector<wxString> messages;
@@ -406,6 +409,31 @@ TEST_F(FrameCommandsGLTest, SavingTheCompiledSceneWritesItWhole) {
     EXPECT_EQ(vertices->getAttribute(ATTRIBUTE_POSITION).size(), 4u);
     EXPECT_EQ(vertices->getAttribute(ATTRIBUTE_NORMAL).size(), 4u);
     EXPECT_EQ(vertices->getAttribute(ATTRIBUTE_TEXCOORD0).size(), 4u);
+}
+
+// A save that fails is reported where the user looks, not only in the log.
+TEST_F(FrameCommandsGLTest, AFailedSaveShowsTheReason) {
+    std::string path = (root / "missing" / "town.cbo").string();
+    ScriptedDialogs& dialogs = script({path});
+    command(FrmMainFrame::idSaveOctree);
+    EXPECT_EQ(dialogs.messages,
+              std::vector<wxString>{wxString::FromUTF8("error Orvant: Cannot open file: " + path)});
+}
+
+TEST_F(FrameCommandsGLTest, ConvertNamesTheScenesItCouldNotSaveInsteadOfSayingDone) {
+    fs::create_directories(root / "in");
+    fs::create_directories(root / "out" / "b.cbo");  // a folder where b's scene file would go
+    std::ofstream(root / "in" / "a.dae") << kGroundDocument;
+    std::ofstream(root / "in" / "b.dae") << kGroundDocument;
+    ScriptedDialogs& dialogs = script({(root / "in").string(), (root / "out").string()});
+
+    command(FrmMainFrame::idConvertDirectory);
+
+    const std::string blocked = (root / "out" / "b.cbo").string();
+    EXPECT_EQ(dialogs.messages,
+              std::vector<wxString>{wxString::FromUTF8(
+                  "error Orvant: Some scenes could not be saved:\nCannot open file: " + blocked)});
+    EXPECT_TRUE(fs::exists(root / "out" / "a.cbo"));
 }
 
 TEST_F(FrameCommandsGLTest, CancelledSaveWritesNothing) {

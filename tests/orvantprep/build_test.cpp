@@ -71,6 +71,20 @@ TEST(BuildVerbTest, SceneFilesAndDocumentsBuildIntoOneScene) {
     EXPECT_EQ(1, jsonNumber(info.out, "materials")) << info.out;
 }
 
+// Windows tools write names in upper case; the kind follows the extension in any case.
+TEST(BuildVerbTest, ExtensionsAreRecognisedInAnyLetterCase) {
+    TempFolder folder;
+    std::string document = folder.write("TOWN.DAE", quadScene(quadNode("wall", 0)));
+    ASSERT_EQ(0, runTool("build " + document + " -o " + folder.file("PART.CBO")).status);
+    std::string other = folder.write("Gate.Dae", quadScene(quadNode("gate", 5)));
+
+    ToolRun run = runTool("build " + folder.file("PART.CBO") + " " + other + " -o " +
+                          folder.file("both.cbo"));
+    ASSERT_EQ(0, run.status) << run.out;
+    ToolRun info = runTool("info --json " + folder.file("both.cbo"));
+    EXPECT_EQ(4, jsonNumber(info.out, "triangles")) << info.out;
+}
+
 // Whatever goes wrong, the output keeps what it held before and no temporary file stays behind.
 TEST(BuildVerbTest, AFailedInputLeavesNoOutputAndNamesTheFile) {
     TempFolder folder;

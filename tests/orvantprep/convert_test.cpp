@@ -25,7 +25,7 @@ TEST(ConvertVerbTest, WritesTheImportedSceneAndAnEmptySceneForOtherEntries) {
     ToolRun run = runTool("convert " + source.path + " " + target.path);
     ASSERT_EQ(0, run.status) << run.out;
     EXPECT_TRUE(contains(run.out, "Loading: " + source.file("a.dae"))) << run.out;
-    EXPECT_TRUE(contains(run.out, "Converted 2 of 2 entries")) << run.out;
+    EXPECT_TRUE(contains(run.out, "\n2 converted, 0 failed\n")) << run.out;
     // No temporary file is left beside the results.
     EXPECT_EQ((Names{"a.cbo", "b.cbo"}), target.entries());
 
@@ -51,7 +51,7 @@ TEST(ConvertVerbTest, AFailedEntryIsNamedAndTheRestAreStillWritten) {
     EXPECT_EQ(1, run.status) << run.out;
     EXPECT_TRUE(contains(run.out, source.file("broken.dae") + ": import failed")) << run.out;
     EXPECT_TRUE(contains(run.out, source.file("c.cbo") + ": not a valid scene file")) << run.out;
-    EXPECT_TRUE(contains(run.out, "Converted 1 of 3 entries")) << run.out;
+    EXPECT_TRUE(contains(run.out, "\n1 converted, 2 failed\n")) << run.out;
     EXPECT_EQ((Names{"a.cbo"}), target.entries());
 }
 

@@ -119,4 +119,28 @@ TEST_F(OrvantPrepTest, UnreadableFileFailsNamingIt) {
     EXPECT_EQ(2, runTool("frobnicate").status);
 }
 
+// A scene file another writer made, with fewer normals than positions: read, and said so.
+TEST(OrvantPrepInfoTest, InfoNamesTheObjectsWhoseShortListsWerePadded) {
+    const std::string file = ::testing::TempDir() + "orvantprep_short_lists.cbo";
+    {
+        zelvanor::scene::OctreeScene scene;
+        zelvanor::geometry::Mesh* torn = mesh("torn", 1, 0, 0);
+        torn->getVertexData()->setAttribute(1, {Vec3(0, 0, 1)});
+        add(scene, "wall", torn);
+        add(scene, "gate", mesh("whole", 1, 0, 3));
+        ASSERT_TRUE(zelvanor::CboLoader::save(&scene, file));
+    }
+    ToolRun text = orvantprep::testing::runToolApart("info " + file);
+    ASSERT_EQ(0, text.status) << text.err;
+    EXPECT_NE(std::string::npos, text.out.find("\nPadded attribute lists: 1\n  wall\n"))
+        << text.out;
+    EXPECT_NE(std::string::npos,
+              text.err.find("orvant-prep: WARN: Object wall: attribute lists shorter than its 3 "
+                            "positions padded with zero vectors: 1 (1)\n"))
+        << text.err;
+    ToolRun json = runTool("--quiet info --json " + file);
+    EXPECT_NE(std::string::npos, json.out.find(", \"paddedObjects\": [\"wall\"]}\n")) << json.out;
+    std::remove(file.c_str());
+}
+
 }  // namespace

@@ -19,11 +19,15 @@ namespace orvantprep::testing {
 struct ToolRun {
     int status;
     std::string out;  // standard output and standard error together
+    std::string err;  // standard error alone, from runToolApart
 };
 
-// shellPrefix runs first in the same shell, e.g. to set limits.
-inline ToolRun runTool(const std::string& arguments, const std::string& shellPrefix = "") {
-    std::string command = shellPrefix + std::string(ORVANT_PREP_PATH) + " " + arguments + " 2>&1";
+// shellPrefix runs first in the same shell, e.g. to set limits; errors says where standard
+// error goes.
+inline ToolRun runTool(const std::string& arguments, const std::string& shellPrefix = "",
+                       const std::string& errors = "&1") {
+    std::string command =
+        shellPrefix + std::string(ORVANT_PREP_PATH) + " " + arguments + " 2>" + errors;
     ToolRun run{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -33,6 +37,17 @@ inline ToolRun runTool(const std::string& arguments, const std::string& shellPre
         run.out.append(buffer.data(), n);
     int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// As runTool, but standard error is kept apart from standard output.
+inline ToolRun runToolApart(const std::string& arguments) {
+    const std::string errors =
+        ::testing::TempDir() + "orvantprep_stderr_" + std::to_string(getpid()) + ".txt";
+    ToolRun run = runTool(arguments, "", errors);
+    std::ifstream in(errors, std::ios::binary);
+    run.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::remove(errors.c_str());
     return run;
 }
 
@@ -99,8 +114,11 @@ inline std::string floatSource(const std::string& id, const std::string& values,
 }
 
 // A document whose visual scene is the given nodes; geometry "quad" is a unit square of two
-// triangles with normals and texture coordinates, bound to material "stone".
-inline std::string quadScene(const std::string& nodes) {
+// triangles with normals and texture coordinates, bound to material "stone" of the given diffuse
+// colour or texture. images is the content of library_images.
+inline std::string quadScene(const std::string& nodes,
+                             const std::string& diffuse = "<color>0.5 0.5 0.5 1</color>",
+                             const std::string& images = "") {
     std::string mesh =
         floatSource("pos", "0 0 0 1 0 0 1 1 0 0 1 0", 4, 3) +
         floatSource("nrm", "0 0 1 0 0 1 0 0 1 0 0 1", 4, 3) +
@@ -111,8 +129,12 @@ inline std::string quadScene(const std::string& nodes) {
         "offset=\"0\"/><input semantic=\"TEXCOORD\" source=\"#uv\" offset=\"0\"/>"
         "<p>0 1 2 0 2 3</p></triangles>\n";
     return colladaDocument(
+        "<library_images>" + images +
+        "</library_images>\n"
         "<library_effects><effect id=\"fx\"><profile_COMMON><technique sid=\"t\"><lambert>"
-        "<diffuse><color>0.5 0.5 0.5 1</color></diffuse></lambert></technique></profile_COMMON>"
+        "<diffuse>" +
+        diffuse +
+        "</diffuse></lambert></technique></profile_COMMON>"
         "</effect></library_effects>\n"
         "<library_materials><material id=\"stone\" name=\"Stone\"><instance_effect url=\"#fx\"/>"
         "</material></library_materials>\n"

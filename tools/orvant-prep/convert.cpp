@@ -81,9 +81,8 @@ public:
                     loaded == LoadResult::Ignored ? ", not a scene document: empty scene" : "");
     }
 
-    int finish(std::size_t entries) const {
-        std::printf("Converted %zu of %zu entries from %s into %s, %d failed\n", written, entries,
-                    source.c_str(), target.c_str(), failed);
+    int finish() const {
+        std::printf("%zu converted, %d failed\n", written, failed);
         return failed ? 1 : 0;
     }
 
@@ -119,7 +118,7 @@ int runConvert(const std::vector<std::string>& arguments) {
     startOffscreenGraphics();
     Conversion conversion(source, target);
     for (const std::string& entry : entries) conversion.convert(entry);
-    return conversion.finish(entries.size());
+    return conversion.finish();
 }
 
 }  // namespace orvantprep

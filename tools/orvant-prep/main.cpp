@@ -1,14 +1,18 @@
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "diagnostics.h"
 #include "verbs.h"
 
 namespace {
 
 void printUsage(std::FILE* out) {
-    std::fprintf(out, "usage: orvant-prep VERB [ARGUMENTS]\n\nverbs:\n");
+    std::fprintf(out,
+                 "usage: orvant-prep [--quiet | --verbose] VERB [ARGUMENTS]\n\n"
+                 "  --quiet     show only the engine's ERROR lines on standard error\n"
+                 "  --verbose   show its INFO lines as well (WARN and ERROR by default)\n\n"
+                 "verbs:\n");
     for (const orvantprep::Verb& verb : orvantprep::verbs()) {
         std::fprintf(out, "  %-28s %s\n", verb.usage, verb.summary);
     }
@@ -17,16 +21,24 @@ void printUsage(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
-        printUsage(argc < 2 ? stderr : stdout);
-        return argc < 2 ? 2 : 0;
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    orvantprep::Verbosity verbosity = orvantprep::Verbosity::Normal;
+    if (!orvantprep::takeVerbosity(arguments, verbosity)) {
+        std::fprintf(stderr, "orvant-prep: --quiet and --verbose exclude each other\n\n");
+        printUsage(stderr);
+        return 2;
     }
+    if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h") {
+        printUsage(arguments.empty() ? stderr : stdout);
+        return arguments.empty() ? 2 : 0;
+    }
+    orvantprep::reportEngineMessages(verbosity);
     for (const orvantprep::Verb& verb : orvantprep::verbs()) {
-        if (verb.name == std::string(argv[1])) {
-            return verb.run(std::vector<std::string>(argv + 2, argv + argc));
+        if (verb.name == arguments[0]) {
+            return verb.run(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
         }
     }
-    std::fprintf(stderr, "orvant-prep: unknown verb \"%s\"\n\n", argv[1]);
+    std::fprintf(stderr, "orvant-prep: unknown verb \"%s\"\n\n", arguments[0].c_str());
     printUsage(stderr);
     return 2;
 }

@@ -13,8 +13,8 @@ namespace orvantprep {
 enum class LoadResult { Loaded, Ignored, Failed };
 
 // Reads a COLLADA document (".dae") or a scene file (".cbo") into the scene, choosing by the
-// exact extension as the viewer does; any other kind is left alone (Ignored). On Failed, error
-// names the file and the reason; the scene may then hold part of the input.
+// extension in any letter case as the viewer does; any other kind is left alone (Ignored). On
+// Failed, error names the file and the reason; the scene may then hold part of the input.
 LoadResult loadInput(zelvanor::scene::IScene& scene, const std::string& path, std::string& error);
 
 // Writes the scene as a scene file. The bytes go to a temporary file beside path that is renamed

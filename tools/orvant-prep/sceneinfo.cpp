@@ -1,10 +1,10 @@
 #include "sceneinfo.h"
 
-#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "formatting.h"
 #include "materials/imaterialgroup.h"
 #include "render/irenderable.h"
 #include "render/vertexdata.h"
@@ -14,33 +14,6 @@
 
 namespace orvantprep {
 namespace {
-
-std::string number(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    return text;
-}
-
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
-std::string jsonPoint(const zelvanor::math::Vec3& p) {
-    return "[" + number(p.x) + ", " + number(p.y) + ", " + number(p.z) + "]";
-}
 
 long long triangleCount(zelvanor::render::IRenderable& mesh) {
     long long indices = 0;
@@ -104,9 +77,11 @@ std::string formatText(const SceneInfo& info) {
     }
     out << "Triangles: " << info.triangles << "\n";
     out << "Vertices: " << info.vertices << "\n";
-    out << "Bounds: min (" << number(info.min.x) << ", " << number(info.min.y) << ", "
-        << number(info.min.z) << ") max (" << number(info.max.x) << ", " << number(info.max.y)
-        << ", " << number(info.max.z) << ")\n";
+    out << "Bounds: " << textBounds(info.min, info.max) << "\n";
+    if (!info.paddedObjects.empty()) {
+        out << "Padded attribute lists: " << info.paddedObjects.size() << "\n";
+        for (const std::string& name : info.paddedObjects) out << "  " << name << "\n";
+    }
     return out.str();
 }
 
@@ -129,7 +104,18 @@ std::string formatJson(const SceneInfo& info) {
     }
     out << "], \"triangles\": " << info.triangles << ", \"vertices\": " << info.vertices;
     out << ", \"bounds\": {\"min\": " << jsonPoint(info.min) << ", \"max\": " << jsonPoint(info.max)
-        << "}}\n";
+        << "}";
+    // Only files another writer made have any, and the figures of the others stay as they were.
+    if (!info.paddedObjects.empty()) {
+        out << ", \"paddedObjects\": [";
+        separator = "";
+        for (const std::string& name : info.paddedObjects) {
+            out << separator << jsonString(name);
+            separator = ", ";
+        }
+        out << "]";
+    }
+    out << "}\n";
     return out.str();
 }
 

@@ -25,6 +25,8 @@ struct SceneInfo {
     long long triangles = 0;
     long long vertices = 0;
     zelvanor::math::Vec3 min, max;
+    // Objects whose short attribute lists the reader padded.
+    std::vector<std::string> paddedObjects;
 };
 
 // The scene type stored at the start of a scene file; empty when it cannot be read.

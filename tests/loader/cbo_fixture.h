@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -40,9 +42,12 @@ public:
     std::string data;
 };
 
+// Named by process too: other checkouts run the same tests at the same time, and a file cut short
+// by one while another maps it ends that one with a bus error.
 inline std::string tempPath(const std::string& tag) {
     return ::testing::TempDir() + "cbo_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + tag + ".cbo";
+           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+           std::to_string(getpid()) + "_" + tag + ".cbo";
 }
 
 inline void writeFile(const std::string& path, const std::string& bytes) {

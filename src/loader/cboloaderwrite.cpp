@@ -98,8 +98,8 @@ std::string storedTextureName(const materials::CTexture& texture, const std::str
     if (!embedded) return CboLoader::storedTextureName(fileName, sceneFile);
     const std::string folder = std::filesystem::path(sceneFile).parent_path().string();
     const std::string leaf = filenames::getLeaf(fileName);
-    complete = writeEmbeddedImage(*embedded, (folder.empty() ? "." : folder) + "/" + leaf) &&
-               complete;
+    complete =
+        writeEmbeddedImage(*embedded, (folder.empty() ? "." : folder) + "/" + leaf) && complete;
     return leaf;
 }
 
@@ -288,8 +288,12 @@ std::string CboLoader::storedTextureName(const std::string& fileName,
                                          const std::string& sceneFile) {
     namespace fs = std::filesystem;
     if (fileName.size() > 1 && fileName[1] == ':') return storedTextureName(fileName);
+    // A relative name is relative to the folder it was read from, not to this process's working
+    // directory, so it cannot be related to the scene file here: it keeps the older rule.
+    const fs::path native = filenames::toNativeSeparators(fileName);
+    if (!native.is_absolute()) return storedTextureName(fileName);
     std::error_code code;
-    const fs::path texture = fs::absolute(filenames::toNativeSeparators(fileName), code);
+    const fs::path texture = fs::absolute(native, code);
     const fs::path scene = fs::absolute(sceneFile, code);
     if (code) return storedTextureName(fileName);
     const fs::path relative =

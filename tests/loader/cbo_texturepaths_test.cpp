@@ -95,3 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A relative name is relative to the folder it was read from, which the writer does not know: it
+// keeps the older rule rather than being resolved against the working directory (the demo town's
+// "../texturas/x.jpg" once became "../../../texturas/x.jpg" that way).
+TEST(TextureNameTest, ARelativeNameKeepsTheOlderRule) {
+    const std::string sceneFile =
+        (std::filesystem::temp_directory_path() / "orvant_a" / "b" / "town.cbo").string();
+    EXPECT_EQ("../texturas/stone.jpg",
+              CboLoader::storedTextureName("../texturas/stone.jpg", sceneFile));
+    EXPECT_EQ("..\\texturas\\stone.jpg",
+              CboLoader::storedTextureName("models\\..\\texturas\\stone.jpg", sceneFile));
+}
+
+}  // namespace

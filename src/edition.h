@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/viewpointtable.h"
+#include "engine/edition.h"
 
 namespace orvant {
 

@@ -23,7 +23,6 @@
 #include "engine/exception.h"
 #include "engine/logger.h"
 #include "engine/project.h"
-#include "engine/viewerscene.h"
 #include "filenametext.h"
 #include "glcanvas.h"
 #include "mendral/ctexturemanager.h"
@@ -31,6 +30,7 @@
 #include "scene/camera.h"
 #include "scene/iscene.h"
 #include "scene/light.h"
+#include "viewer/viewerscene.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "engine/engine.h"
 #include "engine/logger.h"
 #include "engine/project.h"
-#include "engine/viewerscene.h"
 #include "filenametext.h"
 #include "frmmainframe.h"
 #include "scene/camera.h"
 #include "scene/iscene.h"
+#include "viewer/viewerscene.h"
 
 // Taken from the toolkit's counter once, in this order, when the program starts; walk and fly
 // follow each other so that one handler serves the range.

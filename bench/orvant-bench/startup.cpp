@@ -15,12 +15,12 @@
 #include "camera/cprojection.h"
 #include "engine/logger.h"
 #include "engine/project.h"
-#include "engine/viewerscene.h"
 #include "loader/cboloader.h"
 #include "materials/ctexture.h"
 #include "mendral/ctexturemanager.h"
 #include "scene/camera.h"
 #include "scene/iscene.h"
+#include "viewer/viewerscene.h"
 
 namespace orvantbench {
 namespace {

@@ -8,7 +8,6 @@
 
 #include "allocationcount.h"
 #include "engine/project.h"
-#include "engine/viewerscene.h"
 #include "framepacer.h"
 #include "geometry/iboundingvolume.h"
 #include "glxwindow.h"
@@ -25,6 +24,7 @@
 #include "scene/camera.h"
 #include "scene/iscene.h"
 #include "scene/isceneobject.h"
+#include "viewer/viewerscene.h"
 
 namespace orvantbench {
 namespace {

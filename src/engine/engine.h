@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/edition.h"
 #include "engine/fixedsteps.h"
 #include "engine/viewpointtable.h"
 
@@ -19,6 +20,7 @@ namespace scene {
 class Camera;
 class IScene;
 class ISceneObject;
+class ISceneRenderer;
 }  // namespace scene
 namespace world {
 class IWorld;
@@ -100,6 +102,8 @@ public:
 
 private:
     bool initGraphics();
+    // What the engine's scene hands itself to when drawn.
+    static scene::ISceneRenderer* sceneRenderer();
     void advanceClock(double& elapsed);
     void advanceAnimations(double elapsed);
     void stepPhysics(double elapsed);

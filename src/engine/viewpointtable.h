@@ -3,12 +3,10 @@
 #include <map>
 #include <utility>
 
+#include "engine/edition.h"
 #include "math/vec3.h"
-#include "render/overlaylayout.h"
 
 namespace zelvanor {
-
-using render::Edition;
 
 // Spots on the overlay map, keyed by (x, y) pixels (x from the menu panel's left edge, y from the
 // window's top), each giving the position the viewer is moved to. Ordered by x, then y.

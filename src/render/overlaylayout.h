@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/edition.h"
+
 namespace zelvanor {
 namespace render {
 
-// The two builds of the viewer; they differ, here, only in which half of the menu image the
-// menu bar shows.
-enum class Edition { XIV, XXILite };
+using zelvanor::Edition;
 
 // One corner of an overlay quad: window pixels (origin top-left, y down) and texture coordinates.
 struct OverlayCorner {

@@ -1,4 +1,4 @@
-#include "engine/viewerscene.h"
+#include "viewer/viewerscene.h"
 
 #include "engine/engine.h"
 #include "engine/project.h"

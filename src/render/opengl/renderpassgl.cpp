@@ -1,0 +1,107 @@
+#include <GL/glew.h>
+
+#include "engine/logger.h"
+#include "engine/renderpass.h"
+#include "scene/ceditormodel.h"
+
+namespace zelvanor {
+
+namespace {
+
+// Larger targets are refused: their blank images alone would take hundreds of megabytes.
+constexpr int kMaxTargetSize = 8192;
+
+int glLimit(GLenum name) {
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
+}  // namespace
+
+void RenderPass::render() {
+    const bool offscreen = useTargets && framebuffer != 0;
+    if (offscreen) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GLbitfield bits = 0;
+    if (clearColour) bits |= GL_COLOR_BUFFER_BIT;
+    if (clearDepth) bits |= GL_DEPTH_BUFFER_BIT;
+    if (bits != 0) glClear(bits);
+    if (model) model->draw();
+    if (offscreen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// The target textures themselves are kept: materials may point at them, and a later setup
+// gives them new storage in place.
+void RenderPass::setup() {
+    releaseFramebuffer();
+    if (targetCount == 0) return;
+    // A tool or test reading a project has no current context; the targets are made when a
+    // later setup runs with one.
+    if (!glGetString(GL_VERSION)) {
+        ZV_LOG(LOG_INFO, "No current OpenGL context: the pass's targets are not made");
+        return;
+    }
+    if (glGenFramebuffers == nullptr) {
+        ZV_LOG(LOG_ERROR, "No framebuffer objects: the pass draws to the window");
+        return;
+    }
+    if (!targetSizeUsable()) {
+        ZV_LOG(LOG_WARN, "Render target size %d unusable: the pass draws to the window",
+               targetSize);
+        return;
+    }
+    createFramebuffer();
+}
+
+bool RenderPass::targetSizeUsable() const {
+    // A one-texel target would become a 1D texture.
+    return targetSize >= 2 && targetSize <= kMaxTargetSize &&
+           targetSize <= glLimit(GL_MAX_TEXTURE_SIZE) &&
+           targetSize <= glLimit(GL_MAX_RENDERBUFFER_SIZE);
+}
+
+void RenderPass::createFramebuffer() {
+    GLuint name = 0;
+    glGenFramebuffers(1, &name);
+    framebuffer = name;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GLenum drawBuffers[kMaxTargets];
+    for (int i = 0; i < targetCount; ++i) {
+        RenderTargetTexture& target = *targets[static_cast<std::size_t>(i)];
+        if (!target.matches(targetSize, targetFormat)) target.allocate(targetSize, targetFormat);
+        drawBuffers[i] = static_cast<GLenum>(GL_COLOR_ATTACHMENT0 + i);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, drawBuffers[i], GL_TEXTURE_2D, target.getGlName(),
+                               0);
+    }
+    glDrawBuffers(targetCount, drawBuffers);
+
+    GLuint depth = 0;
+    glGenRenderbuffers(1, &depth);
+    depthBuffer = depth;
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, targetSize, targetSize);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        ZV_LOG(LOG_WARN, "Incomplete framebuffer: the pass draws to the window");
+        releaseFramebuffer();
+    }
+}
+
+void RenderPass::releaseFramebuffer() {
+    if (framebuffer != 0) {
+        GLuint name = framebuffer;
+        glDeleteFramebuffers(1, &name);
+        framebuffer = 0;
+    }
+    if (depthBuffer != 0) {
+        GLuint name = depthBuffer;
+        glDeleteRenderbuffers(1, &name);
+        depthBuffer = 0;
+    }
+}
+
+}  // namespace zelvanor

@@ -1,9 +1,7 @@
-#include <GL/glew.h>
 #include <IL/il.h>
 
-#include <cstdio>
-
 #include "engine/engine.h"
+#include "render/graphicsdriver.h"
 #include "render/rendermanager.h"
 
 namespace zelvanor {
@@ -17,16 +15,15 @@ render::RenderManager& manager() {
 }  // namespace
 
 bool Engine::initGraphics() {
-    GLenum status = glewInit();
-    if (status != GLEW_OK) {
-        std::printf("GLEW init error: %s\n",
-                    reinterpret_cast<const char*>(glewGetErrorString(status)));
-        return false;
-    }
+    if (!render::loadGraphicsDriver()) return false;
     ilInit();
     manager().setEdition(edition);
     manager().addAlgorithm("LiSPSM");
     return true;
+}
+
+scene::ISceneRenderer* Engine::sceneRenderer() {
+    return &manager();
 }
 
 void Engine::render() {

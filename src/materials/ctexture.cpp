@@ -1,19 +1,8 @@
 #include "materials/ctexture.h"
 
-#include <GL/glew.h>
-#include <GL/glu.h>
-
 #include "engine/textreader.h"
 
 namespace zelvanor::materials {
-
-static_assert(kTarget1D == GL_TEXTURE_1D && kTarget2D == GL_TEXTURE_2D &&
-                  kTarget3D == GL_TEXTURE_3D,
-              "stored texture targets are OpenGL's");
-
-CTexture::~CTexture() {
-    if (glName != 0) glDeleteTextures(1, &glName);
-}
 
 void CTexture::load(const std::string& name) {
     fileName = name;
@@ -23,59 +12,15 @@ void CTexture::load(const std::string& name) {
     width = getImageWidth();
     depth = getImageDepth();
     if (depth != 1)
-        target = GL_TEXTURE_3D;
+        target = kTarget3D;
     else if (height == 1 || width == 1)
-        target = GL_TEXTURE_1D;
+        target = kTarget1D;
     else
-        target = GL_TEXTURE_2D;
+        target = kTarget2D;
     format = convertImage();
-    // A tool reading a scene has no current context: there is nothing to upload to, and GLU
-    // would parse the missing version string.
-    if (glGetString(GL_VERSION)) {
-        createGlTexture();
-        upload(getPixels());
-    }
+    upload(getPixels());
     prepareImage();
     releaseImage();
-}
-
-void CTexture::createGlTexture() {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glName = name;
-    glBindTexture(target, glName);
-    glTexParameteri(target, GL_TEXTURE_WRAP_S, parameters.wrapS);
-    if (target != GL_TEXTURE_1D) glTexParameteri(target, GL_TEXTURE_WRAP_T, parameters.wrapT);
-    if (target == GL_TEXTURE_3D) glTexParameteri(target, GL_TEXTURE_WRAP_R, parameters.wrapR);
-    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, parameters.magFilter);
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, parameters.minFilter);
-    // Only 2D textures get mipmaps; without this a mipmap filter would leave the others
-    // incomplete, and OpenGL would draw as if no texture were bound.
-    if (target != GL_TEXTURE_2D) glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, 0);
-}
-
-// A one-texel-wide image is uploaded along its height, so that no texel is lost.
-void CTexture::upload(const unsigned char* pixels) {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (target == GL_TEXTURE_1D) {
-        glTexImage1D(target, 0, format, width * height, 0, format, GL_UNSIGNED_BYTE, pixels);
-    } else if (target == GL_TEXTURE_2D) {
-        gluBuild2DMipmaps(target, format, width, height, format, GL_UNSIGNED_BYTE, pixels);
-    } else {
-        glTexImage3D(target, 0, format, width, height, depth, 0, format, GL_UNSIGNED_BYTE, pixels);
-    }
-}
-
-void CTexture::bind() const {
-    if (glName == 0) return;
-    glBindTexture(target, glName);
-    glEnable(target);
-}
-
-void CTexture::unbind() const {
-    if (glName == 0) return;
-    glBindTexture(target, 0);
-    glDisable(target);
 }
 
 void CTexture::writeSection(std::ostream& out) const {

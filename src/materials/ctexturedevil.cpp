@@ -1,6 +1,5 @@
 #include "materials/ctexturedevil.h"
 
-#include <GL/glew.h>
 #include <IL/il.h>
 
 #include <fstream>
@@ -132,7 +131,7 @@ int CTextureDevIL::getImageDepth() {
 
 int CTextureDevIL::convertImage() {
     if (bindImage()) ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE);
-    return GL_RGBA;
+    return kFormatRgba;
 }
 
 }  // namespace zelvanor::materials

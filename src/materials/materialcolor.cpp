@@ -1,7 +1,5 @@
 #include "materials/materialcolor.h"
 
-#include <GL/glew.h>
-
 #include <sstream>
 
 #include "engine/logger.h"
@@ -11,11 +9,6 @@
 namespace zelvanor {
 namespace materials {
 namespace {
-
-void sendColor(GLenum name, const math::Vec4& color) {
-    const float values[4] = {color.x, color.y, color.z, color.w};
-    glMaterialfv(GL_FRONT_AND_BACK, name, values);
-}
 
 void writeColor(std::ostream& out, const math::Vec4& color) {
     out << formatNumber(color.x) << ' ' << formatNumber(color.y) << ' ' << formatNumber(color.z)
@@ -40,22 +33,6 @@ float& component(math::Vec4& color, int index) {
 }
 
 }  // namespace
-
-void MaterialColor::apply() const {
-    sendColor(GL_AMBIENT, ambient);
-    sendColor(GL_AMBIENT_AND_DIFFUSE, diffuse);
-    sendColor(GL_SPECULAR, specular);
-    sendColor(GL_EMISSION, emission);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, shininess);
-}
-
-void MaterialColor::restoreDefaults() {
-    sendColor(GL_AMBIENT, math::Vec4(0.2f, 0.2f, 0.2f, 1.0f));
-    sendColor(GL_DIFFUSE, math::Vec4(0.8f, 0.8f, 0.8f, 1.0f));
-    sendColor(GL_SPECULAR, math::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
-    sendColor(GL_EMISSION, math::Vec4(0.0f, 0.0f, 0.0f, 1.0f));
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0.0f);
-}
 
 bool MaterialColor::operator==(const MaterialColor& other) const {
     return sameColor(ambient, other.ambient) && sameColor(specular, other.specular) &&

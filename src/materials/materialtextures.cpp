@@ -1,7 +1,5 @@
 #include "materials/materialtextures.h"
 
-#include <GL/glew.h>
-
 #include <regex>
 
 #include "engine/logger.h"
@@ -18,16 +16,6 @@ namespace {
 
 bool validUnit(int unit) {
     return unit >= 0 && unit < kTextureUnits;
-}
-
-void bindOn(int unit, const CTexture* texture) {
-    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-    texture->bind();
-}
-
-void unbindOn(int unit, const CTexture* texture) {
-    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-    texture->unbind();
 }
 
 bool parseLabel(const std::string& line, int& pass, int& target) {
@@ -81,26 +69,6 @@ int MaterialTextures::countUnits() const {
     int count = 0;
     for (const CTexture* texture : units) count += texture ? 1 : 0;
     return count;
-}
-
-void MaterialTextures::bindAll() const {
-    for (int unit = 0; unit < kTextureUnits; ++unit) {
-        if (units[unit]) bindOn(unit, units[unit]);
-    }
-}
-
-void MaterialTextures::unbindAll() const {
-    for (int unit = 0; unit < kTextureUnits; ++unit) {
-        if (units[unit]) unbindOn(unit, units[unit]);
-    }
-}
-
-void MaterialTextures::bindFirst() const {
-    if (units[0]) bindOn(0, units[0]);
-}
-
-void MaterialTextures::unbindFirst() const {
-    if (units[0]) unbindOn(0, units[0]);
 }
 
 void MaterialTextures::write(std::ostream& out, const std::string& directory) const {

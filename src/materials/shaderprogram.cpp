@@ -1,7 +1,5 @@
 #include "materials/shaderprogram.h"
 
-#include <GL/glew.h>
-
 #include <algorithm>
 
 #include "engine/logger.h"
@@ -12,15 +10,6 @@
 namespace zelvanor {
 namespace materials {
 namespace {
-
-int compileShader(unsigned shader, const std::string& source) {
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint status = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
-    return status ? 1 : 0;
-}
 
 int loadShaderFile(const std::string& fileName, std::string& currentFile, std::string& source,
                    int& compiled) {
@@ -44,10 +33,6 @@ std::string readShaderFile(const std::string& fileName) {
         text += raw[i];
     }
     return text;
-}
-
-void useNone() {
-    glUseProgram(0);
 }
 
 ShaderProgram::ShaderProgram(const ShaderProgram& other) {
@@ -79,23 +64,6 @@ void ShaderProgram::copyDescription(const ShaderProgram& other) {
     buildPending = useShaders && (other.linked || other.buildPending);
 }
 
-void ShaderProgram::createObjects() {
-    if (program != 0) return;
-    vertexShader = glCreateShader(GL_VERTEX_SHADER);
-    fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
-    program = glCreateProgram();
-    glAttachShader(program, vertexShader);
-    glAttachShader(program, fragmentShader);
-}
-
-void ShaderProgram::deleteObjects() {
-    if (program == 0) return;
-    glDeleteProgram(program);
-    glDeleteShader(vertexShader);
-    glDeleteShader(fragmentShader);
-    program = vertexShader = fragmentShader = 0;
-}
-
 int ShaderProgram::setVertexShaderFile(const std::string& fileName) {
     return loadShaderFile(fileName, vertexFile, vertexSource, vertexCompiled);
 }
@@ -104,75 +72,11 @@ int ShaderProgram::setFragmentShaderFile(const std::string& fileName) {
     return loadShaderFile(fileName, fragmentFile, fragmentSource, fragmentCompiled);
 }
 
-int ShaderProgram::compileVertex() {
-    createObjects();
-    vertexCompiled = compileShader(vertexShader, vertexSource);
-    return vertexCompiled;
-}
-
-int ShaderProgram::compileFragment() {
-    createObjects();
-    fragmentCompiled = compileShader(fragmentShader, fragmentSource);
-    return fragmentCompiled;
-}
-
-int ShaderProgram::link() {
-    if (!vertexCompiled || !fragmentCompiled) return 0;
-    glLinkProgram(program);
-    GLint status = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &status);
-    linked = status ? 1 : 0;
-    // A program that failed to link reports no uniforms; keeping the list then keeps the values
-    // the text gave for the next successful link.
-    if (!linked) return 0;
-    glUseProgram(program);
-    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &activeUniformCount);
-    glGetProgramiv(program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &uniformNameLength);
-    discoverUniforms();
-    glUseProgram(0);
-    return linked;
-}
-
 int ShaderProgram::build() {
     buildPending = false;
     compileVertex();
     compileFragment();
     return link();
-}
-
-void ShaderProgram::discoverUniforms() {
-    for (Uniform& uniform : uniforms) uniform.type = 0;
-    std::vector<char> nameBuffer(static_cast<std::size_t>(std::max(uniformNameLength, 1)));
-    for (int i = 0; i < activeUniformCount; ++i) {
-        GLsizei length = 0;
-        GLint size = 0;
-        GLenum type = 0;
-        glGetActiveUniform(program, static_cast<GLuint>(i), static_cast<GLsizei>(nameBuffer.size()),
-                           &length, &size, &type, nameBuffer.data());
-        std::string name(nameBuffer.data(), static_cast<std::size_t>(length));
-        Uniform* uniform = findUniform(name);
-        if (!uniform) {
-            uniforms.emplace_back();
-            uniform = &uniforms.back();
-            uniform->name = name;
-        }
-        uniform->setType(static_cast<int>(type));
-        uniform->location = glGetUniformLocation(program, name.c_str());
-    }
-    uniforms.erase(std::remove_if(uniforms.begin(), uniforms.end(),
-                                  [](const Uniform& uniform) { return uniform.type == 0; }),
-                   uniforms.end());
-    for (const Uniform& uniform : uniforms) uniform.send();
-}
-
-void ShaderProgram::use() {
-    if (buildPending) build();
-    glUseProgram(linked && useShaders ? program : 0);
-}
-
-int ShaderProgram::getAttributeLocation(const std::string& name) {
-    if (program == 0) return -1;
-    return glGetAttribLocation(program, name.c_str());
 }
 
 Uniform* ShaderProgram::findUniform(const std::string& name) {

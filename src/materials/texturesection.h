@@ -8,10 +8,12 @@ class TextReader;
 
 namespace materials {
 
-// OpenGL texture targets as the text formats store them.
+// OpenGL texture targets as the text formats store them, and the format every image is
+// converted to before upload.
 constexpr int kTarget1D = 3552;
 constexpr int kTarget2D = 3553;
 constexpr int kTarget3D = 32879;
+constexpr int kFormatRgba = 6408;
 
 // Texture units a material carries.
 constexpr int kTextureUnits = 8;

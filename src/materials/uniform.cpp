@@ -47,56 +47,6 @@ void Uniform::setType(int glType) {
     type = count == 0 ? 0 : glType;
 }
 
-void Uniform::send() const {
-    auto i = [this](int index) { return static_cast<GLint>(values[index]); };
-    switch (type) {
-        case GL_FLOAT:
-            glUniform1f(location, values[0]);
-            break;
-        case GL_INT:
-        case GL_BOOL:
-        case GL_SAMPLER_1D:
-        case GL_SAMPLER_2D:
-        case GL_SAMPLER_3D:
-        case GL_SAMPLER_CUBE:
-        case GL_SAMPLER_2D_SHADOW:
-            glUniform1i(location, i(0));
-            break;
-        case GL_FLOAT_VEC2:
-            glUniform2fv(location, 1, values);
-            break;
-        case GL_FLOAT_VEC3:
-            glUniform3fv(location, 1, values);
-            break;
-        case GL_FLOAT_VEC4:
-            glUniform4fv(location, 1, values);
-            break;
-        case GL_INT_VEC2:
-        case GL_BOOL_VEC2:
-            glUniform2i(location, i(0), i(1));
-            break;
-        case GL_INT_VEC3:
-        case GL_BOOL_VEC3:
-            glUniform3i(location, i(0), i(1), i(2));
-            break;
-        case GL_INT_VEC4:
-        case GL_BOOL_VEC4:
-            glUniform4i(location, i(0), i(1), i(2), i(3));
-            break;
-        case GL_FLOAT_MAT2:
-            glUniformMatrix2fv(location, 1, GL_FALSE, values);
-            break;
-        case GL_FLOAT_MAT3:
-            glUniformMatrix3fv(location, 1, GL_FALSE, values);
-            break;
-        case GL_FLOAT_MAT4:
-            glUniformMatrix4fv(location, 1, GL_FALSE, values);
-            break;
-        default:
-            break;
-    }
-}
-
 void Uniform::write(std::ostream& out) const {
     out << name << ' ' << type << ' ' << auxInt << ' ' << formatNumber(auxFloat1) << ' '
         << formatNumber(auxFloat2);

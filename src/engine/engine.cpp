@@ -66,6 +66,7 @@ bool Engine::init(bool setupGraphics, std::string) {
     keepLargeBlocksInHeap();
     if (setupGraphics && !initGraphics()) return false;
     scene = createScene("Octree");
+    if (setupGraphics) scene->setRenderer(sceneRenderer());
     world = createWorld("Bullet");
     world->setScene(scene);
     frequency = 1.0;
@@ -115,6 +116,7 @@ bool Engine::saveScene(std::string format, std::string path, std::string* error)
 void Engine::newScene() {
     scene::IScene* old = scene;
     scene = createScene("Octree");
+    if (old) scene->setRenderer(old->getRenderer());
     // Cameras and lights belong to whoever made them and are held elsewhere (the canvas, the
     // character, the render algorithm); they carry over so that lookups by name keep working.
     if (old) {

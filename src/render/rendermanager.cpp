@@ -13,11 +13,7 @@ namespace zelvanor {
 namespace render {
 
 RenderManager* RenderManager::instance() {
-    static RenderManager* manager = [] {
-        auto* created = new RenderManager();
-        scene::setSceneRenderer(created);
-        return created;
-    }();
+    static RenderManager* manager = new RenderManager();
     return manager;
 }
 

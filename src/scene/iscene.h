@@ -15,6 +15,7 @@ namespace scene {
 
 class Camera;
 class ISceneObject;
+class ISceneRenderer;
 struct Light;
 
 // The scene: objects, their compiled octree, cameras, lights and the material list.
@@ -44,6 +45,9 @@ public:
     virtual materials::Material* getMaterialById(int id) = 0;
     virtual std::string getTypeName() = 0;
     virtual void setMaterialsEnabled(bool flag) = 0;
+    // Who draw hands the scene to; not owned. Without one, draw does nothing.
+    virtual void setRenderer(ISceneRenderer* renderer) = 0;
+    virtual ISceneRenderer* getRenderer() = 0;
 };
 
 }  // namespace scene

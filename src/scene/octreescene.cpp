@@ -33,7 +33,7 @@ void OctreeScene::releaseObjects() {
 }
 
 void OctreeScene::draw() {
-    if (ISceneRenderer* renderer = getSceneRenderer()) renderer->renderScene(this);
+    if (renderer) renderer->renderScene(this);
 }
 
 bool OctreeScene::build() {

@@ -52,6 +52,8 @@ public:
     materials::Material* getMaterialById(int id) override;
     std::string getTypeName() override { return "Octree"; }
     void setMaterialsEnabled(bool flag) override;
+    void setRenderer(ISceneRenderer* value) override { renderer = value; }
+    ISceneRenderer* getRenderer() override { return renderer; }
 
     Octree* getOctree() { return octree; }
 
@@ -59,6 +61,7 @@ private:
     void releaseObjects();
     static void uploadRenderable(render::IRenderable* renderable);
 
+    ISceneRenderer* renderer = nullptr;
     ObjectList resultList;
     ObjectList objects;
     std::vector<Camera*> cameras;

@@ -191,9 +191,8 @@ TEST(OctreeSceneTest, CamerasLightsAndTheDrawHook) {
         zelvanor::scene::IScene* drawn = nullptr;
     } recorder;
     scene.draw();
-    zelvanor::scene::setSceneRenderer(&recorder);
+    scene.setRenderer(&recorder);
     scene.draw();
-    zelvanor::scene::setSceneRenderer(nullptr);
     EXPECT_EQ(&scene, recorder.drawn);
 }
 

@@ -79,6 +79,8 @@ FrmMainFrame::~FrmMainFrame() {
     delete engine;
     for (zelvanor::scene::Camera* camera : cameras) delete camera;
     for (zelvanor::scene::Light* light : lights) delete light;
+    // The project outlives the frame; it must not keep pointing at the frame's camera.
+    if (project) project->setNavigation(nullptr, nullptr, nullptr);
 }
 
 void FrmMainFrame::showSplash() {
@@ -129,10 +131,6 @@ void FrmMainFrame::failStart() {
 
 void FrmMainFrame::prepareProject() {
     project = &zelvanor::Project::instance();
-    // The project keeps these pointers for the life of the program, as it lives itself.
-    static zelvanor::CCamera navigationCamera;
-    static zelvanor::CProjection projection;
-    static zelvanor::CSize windowSize;
     project->setNavigation(&navigationCamera, &projection, &windowSize);
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "authoringdialogs.h"
+#include "camera/ccamera.h"
+#include "camera/cprojection.h"
 #include "options.h"
 
 class GlCanvas;
@@ -79,6 +81,10 @@ private:
 
     zelvanor::Engine* engine = nullptr;
     zelvanor::Project* project = nullptr;
+    // The navigation camera the project's passes carry while the frame lives.
+    zelvanor::CCamera navigationCamera;
+    zelvanor::CProjection projection;
+    zelvanor::CSize windowSize;
     GlCanvas* canvas = nullptr;
     bool sceneReady = false;
     orvant::Options options;

@@ -20,8 +20,7 @@ Project& Project::instance() {
 Project::Project() : libraries(&materials::MaterialLibraryManager::instance()) {
     resetLights();
     // Materials name pass targets by label ("Pass #p: RT r"); they are found here.
-    materials::setRenderTargetResolver(
-        [this](int pass, int target) { return getRenderTarget(pass, target); });
+    libraries->setRenderTargets(this);
 }
 
 void Project::resetLights() {

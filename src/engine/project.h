@@ -10,6 +10,7 @@
 #include "camera/cprojection.h"
 #include "engine/renderpass.h"
 #include "materials/renderstate.h"
+#include "materials/rendertargets.h"
 #include "math/vec3.h"
 #include "math/vec4.h"
 
@@ -25,7 +26,7 @@ class MaterialLibraryManager;
 
 // What is drawn and how: the render passes in drawing order, the navigation camera, a table of
 // eight light settings and the material libraries; saved to and read from the project file.
-class Project {
+class Project : public materials::IRenderTargets {
 public:
     static constexpr int kLights = 8;
 
@@ -76,7 +77,7 @@ public:
     int& lightWhere(int light) { return lightWheres[static_cast<std::size_t>(light)]; }
 
     // Colour target of a pass that has it set up; null otherwise.
-    materials::CTexture* getRenderTarget(int pass, int target) const;
+    materials::CTexture* getRenderTarget(int pass, int target) const override;
     // The name of the library the project keeps for the materials of pass n.
     static std::string passLibraryName(int pass);
 

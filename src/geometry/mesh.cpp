@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "materials/materialgroup.h"
-#include "render/opengl/glvertexarray.h"
+#include "render/vertexdatafactory.h"
 
 namespace zelvanor::geometry {
 namespace {
@@ -82,7 +82,7 @@ Mesh::~Mesh() {
 }
 
 render::VertexData* Mesh::getVertexData() {
-    if (!vertexData) vertexData = std::make_unique<render::GLVertexArray>();
+    if (!vertexData) vertexData = render::createVertexData();
     return vertexData.get();
 }
 
@@ -134,15 +134,15 @@ void Mesh::addGroupGeometry(materials::IMaterialGroup& group, render::IRenderabl
     const IndexList sources =
         renumberByFirstUse(indices, from.getAttribute(render::ATTRIBUTE_POSITION).size());
 
-    render::GLVertexArray used;
+    std::unique_ptr<VertexData> used = render::createVertexData();
     for (int number :
          {render::ATTRIBUTE_POSITION, render::ATTRIBUTE_NORMAL, render::ATTRIBUTE_TEXCOORD0}) {
-        used.setAttribute(number, gather(from.getAttribute(number), sources));
+        used->setAttribute(number, gather(from.getAttribute(number), sources));
     }
     for (int number : {render::ATTRIBUTE_TANGENT, render::ATTRIBUTE_BINORMAL}) {
-        used.setGenericAttribute(number, gather(from.getAttribute(number), sources), 0);
+        used->setGenericAttribute(number, gather(from.getAttribute(number), sources), 0);
     }
-    const int offset = getVertexData()->append(std::move(used));
+    const int offset = getVertexData()->append(std::move(*used));
     group.getIndexData()->shiftIndices(offset);
     addMaterialGroup(&group);
 }

@@ -4,7 +4,7 @@
 
 #include "engine/logger.h"
 #include "render/irenderable.h"
-#include "render/opengl/glvertexarray.h"
+#include "render/vertexdatafactory.h"
 
 namespace zelvanor::materials {
 namespace {
@@ -32,7 +32,7 @@ MaterialGroup::MaterialGroup() = default;
 MaterialGroup::~MaterialGroup() = default;
 
 render::VertexData* MaterialGroup::getIndexData() {
-    if (!indexData) indexData = std::make_unique<render::GLVertexArray>();
+    if (!indexData) indexData = render::createVertexData();
     return indexData.get();
 }
 

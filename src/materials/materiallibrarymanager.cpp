@@ -3,6 +3,7 @@
 #include <set>
 
 #include "materials/materiallibrary.h"
+#include "materials/rendertargets.h"
 #include "materials/textformat.h"
 #include "mendral/filenames.h"
 
@@ -55,6 +56,10 @@ std::vector<std::string> MaterialLibraryManager::getLibraryNames() const {
 }
 
 // A library registered under two keys, or replaced and registered again, is freed once.
+CTexture* MaterialLibraryManager::findRenderTarget(int pass, int target) const {
+    return renderTargets ? renderTargets->getRenderTarget(pass, target) : nullptr;
+}
+
 void MaterialLibraryManager::clear() {
     std::set<MaterialLibrary*> owned(replaced.begin(), replaced.end());
     for (const auto& entry : libraries) owned.insert(entry.second);

@@ -6,6 +6,8 @@
 
 namespace zelvanor {
 namespace materials {
+class CTexture;
+class IRenderTargets;
 class Material;
 class MaterialLibrary;
 
@@ -27,6 +29,12 @@ public:
     Material* getMaterial(const std::string& libraryKey, const std::string& materialName) const;
     std::vector<std::string> getLibraryNames() const;
 
+    // Who answers materials' render target entries; not owned. Until one is set, and whenever
+    // it answers null, such entries leave their unit as it is.
+    void setRenderTargets(const IRenderTargets* value) { renderTargets = value; }
+    // The render target's texture, or null when there is no answerer or no such target.
+    CTexture* findRenderTarget(int pass, int target) const;
+
     // Frees every library, replaced ones included. Nothing may point at their materials any more.
     void clear();
 
@@ -37,6 +45,7 @@ private:
 
     void put(const std::string& key, MaterialLibrary* library);
 
+    const IRenderTargets* renderTargets = nullptr;
     std::map<std::string, MaterialLibrary*> libraries;
     // Replaced libraries are kept: materials handed out from them stay valid.
     std::vector<MaterialLibrary*> replaced;

@@ -5,7 +5,7 @@
 #include "engine/logger.h"
 #include "engine/textreader.h"
 #include "materials/ctexture.h"
-#include "materials/rendertargets.h"
+#include "materials/materiallibrarymanager.h"
 #include "materials/textformat.h"
 #include "mendral/ctexturemanager.h"
 #include "mendral/filenames.h"
@@ -136,7 +136,7 @@ void MaterialTextures::readLabelEntry(const std::string& line, const std::string
         return;
     }
     if (!validUnit(unit)) return;
-    CTexture* texture = findRenderTarget(pass, target);
+    CTexture* texture = MaterialLibraryManager::instance().findRenderTarget(pass, target);
     if (!texture) {
         ZV_LOG(LOG_WARN, "No render target %d of pass %d for %s", target, pass, fileName.c_str());
         return;

@@ -4,8 +4,8 @@
 #include "materials/ctexturedevil.h"
 #include "render/irenderalgorithm.h"
 #include "render/opengl/gloverlay.h"
-#include "render/opengl/glrenderer.h"
 #include "render/pickcolour.h"
+#include "render/rendererfactory.h"
 #include "scene/camera.h"
 #include "scene/viewport.h"
 
@@ -17,7 +17,7 @@ RenderManager* RenderManager::instance() {
     return manager;
 }
 
-RenderManager::RenderManager() : renderer(std::make_unique<GLRenderer>()) {}
+RenderManager::RenderManager() : renderer(createRenderer()) {}
 
 RenderManager::~RenderManager() = default;
 

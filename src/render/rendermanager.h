@@ -29,8 +29,8 @@ public:
     static constexpr const char* kMenuImage = "../texturas/menus.png";
     enum { kHelpPanel = 1, kMenuBar = 2 };
 
-    // Created with its renderer on first use and never destroyed. It then draws every scene
-    // whose draw is called.
+    // Created with its renderer on first use and never destroyed. It draws every scene the
+    // engine hands it to.
     static RenderManager* instance();
 
     // Appends, hands the renderer to and initialises the algorithm of that name; an unknown

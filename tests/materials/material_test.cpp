@@ -8,6 +8,7 @@
 
 #include "engine/textreader.h"
 #include "materials/ctexturedevil.h"
+#include "materials/materiallibrarymanager.h"
 #include "materials/rendertargets.h"
 #include "mendral/testimages.h"
 #include "support/gl_context.h"
@@ -24,6 +25,7 @@ using zelvanor::materials::CTexture;
 using zelvanor::materials::CTextureDevIL;
 using zelvanor::materials::Material;
 using zelvanor::materials::MaterialColor;
+using zelvanor::materials::MaterialLibraryManager;
 using zelvanor::math::Vec4;
 
 void readMaterial(Material& material, const std::string& text, const std::string& directory) {
@@ -66,7 +68,7 @@ class MaterialGLTest : public GLTest {
 protected:
     static void SetUpTestSuite() { ilInit(); }
     void TearDown() override {
-        zelvanor::materials::setRenderTargetResolver(nullptr);
+        MaterialLibraryManager::instance().setRenderTargets(nullptr);
         GLTest::TearDown();
     }
 };
@@ -206,9 +208,14 @@ TEST_F(MaterialGLTest, WrittenMaterialReadsBackEqualInEveryField) {
     dir.write("glsl/wall.frag", "#version 120\nvoid main() { gl_FragColor = vec4(1.0); }\n");
     CTextureDevIL renderTarget;
     renderTarget.setLabel("Pass #1: RT 2");
-    zelvanor::materials::setRenderTargetResolver([&](int pass, int target) -> CTexture* {
-        return pass == 1 && target == 2 ? &renderTarget : nullptr;
-    });
+    struct OneTarget : zelvanor::materials::IRenderTargets {
+        explicit OneTarget(CTexture* texture) : texture(texture) {}
+        CTexture* getRenderTarget(int pass, int target) const override {
+            return pass == 1 && target == 2 ? texture : nullptr;
+        }
+        CTexture* texture;
+    } targets(&renderTarget);
+    MaterialLibraryManager::instance().setRenderTargets(&targets);
 
     Material original;
     readMaterial(original,

@@ -1,11 +1,10 @@
-#include "render/opengl/glreadback.h"
-
 #include <GL/glew.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "render/opengl/glvertexarray.h"
+#include "render/vertexreadback.h"
 
 namespace zelvanor::render {
 namespace {

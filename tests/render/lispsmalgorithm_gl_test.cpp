@@ -1,5 +1,3 @@
-#include "render/opengl/lispsmalgorithm.h"
-
 #include <IL/il.h>
 #include <unistd.h>
 
@@ -8,6 +6,7 @@
 
 #include "mendral/testimages.h"
 #include "render/opengl/glrenderer.h"
+#include "render/opengl/lispsmalgorithm.h"
 #include "render/processclock.h"
 #include "render/render_fixtures.h"
 #include "scene/light.h"

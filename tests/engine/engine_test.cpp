@@ -18,6 +18,7 @@
 #include "scene/scene_fixtures.h"
 #include "scene/sceneobject.h"
 #include "scene/viewport.h"
+#include "support/case_name.h"
 #include "world/iworld.h"
 
 namespace zelvanor {
@@ -172,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewpointClick{"LiteWestGate", Edition::XXILite, 178, 202, true, kWestGate},
                       ViewpointClick{"LiteRiverside", Edition::XXILite, 932, 91, true,
                                      Vec3(-453.96484f, 12.1f, 512.5134f)}),
-    [](const ::testing::TestParamInfo<ViewpointClick>& info) { return info.param.name; });
+    orvant::test::CaseName());
 
 TEST_F(EngineTest, JumpWithPhysicsOffPutsTheBodyBackAtTheFirstStepWithPhysicsOn) {
     engine->selectViewpointAt(821, 165, &camera);
@@ -284,6 +285,7 @@ TEST_F(EngineTest, ResizeSizesEveryViewportAndNewOnesStartWithTheSize) {
 }
 
 struct SaveFormat {
+    const char* name;
     const char* format;
     bool writes;
 };
@@ -299,11 +301,11 @@ TEST_P(SaveSceneTest, OnlyTheExactFormatNameWrites) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SaveSceneTest,
-                         ::testing::Values(SaveFormat{"CBO", true}, SaveFormat{"cbo", false},
-                                           SaveFormat{"Cbo", false}, SaveFormat{"DAE", false}),
-                         [](const ::testing::TestParamInfo<SaveFormat>& info) {
-                             return std::string(info.param.format);
-                         });
+                         ::testing::Values(SaveFormat{"ExactName", "CBO", true},
+                                           SaveFormat{"LowerCase", "cbo", false},
+                                           SaveFormat{"MixedCase", "Cbo", false},
+                                           SaveFormat{"OtherFormat", "DAE", false}),
+                         orvant::test::CaseName());
 
 TEST_F(EngineTest, SceneFileLoadsByExtensionAndOtherKindsAreIgnored) {
     auto* marker = new scene::SceneObject();

@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/logger.h"
+#include "support/case_name.h"
 
 namespace {
 
 using orvant::test::LogCapture;
 using zelvanor::Logger;
 
-class LogCaptureTest : public ::testing::TestWithParam<int> {
+struct Threshold {
+    const char* name;
+    int level;
+};
+
+class LogCaptureTest : public ::testing::TestWithParam<Threshold> {
 protected:
     void TearDown() override { Logger::instance().setThreshold(zelvanor::LOG_CRITICAL); }
 };
@@ -17,7 +23,7 @@ protected:
 // Whatever threshold a test left behind, the capture sees every level and then puts that
 // threshold back, so one test's capture cannot change what the next test logs.
 TEST_P(LogCaptureTest, SeesEveryLevelAndGivesTheThresholdBack) {
-    Logger::instance().setThreshold(GetParam());
+    Logger::instance().setThreshold(GetParam().level);
     {
         LogCapture log;
         ZV_LOG(zelvanor::LOG_CONFIG, "config %d", 1);
@@ -31,12 +37,14 @@ TEST_P(LogCaptureTest, SeesEveryLevelAndGivesTheThresholdBack) {
         EXPECT_TRUE(log.contains("careful"));
         EXPECT_FALSE(log.contains("never logged"));
     }
-    EXPECT_EQ(GetParam(), Logger::instance().getThreshold());
+    EXPECT_EQ(GetParam().level, Logger::instance().getThreshold());
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, LogCaptureTest,
-                         ::testing::Values(zelvanor::LOG_NONE, zelvanor::LOG_INFO,
-                                           zelvanor::LOG_CRITICAL));
+                         ::testing::Values(Threshold{"None", zelvanor::LOG_NONE},
+                                           Threshold{"Info", zelvanor::LOG_INFO},
+                                           Threshold{"Critical", zelvanor::LOG_CRITICAL}),
+                         orvant::test::CaseName());
 
 TEST(LogCaptureStartTest, StartsEmptyAndEachCaptureHasItsOwnFile) {
     LogCapture first;

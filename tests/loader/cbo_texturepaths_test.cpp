@@ -10,14 +10,14 @@
 #include "materials/material.h"
 #include "materials/materialgroup.h"
 #include "math/simpletransform.h"
-#include "mendral/testimages.h"
+#include "support/test_images.h"
 #include "scene/octreescene.h"
 #include "scene/sceneobject.h"
 #include "support/temp_files.h"
 
 namespace {
 
-using namespace orvant::test::mendral;
+using namespace orvant::test;
 using zelvanor::CboLoader;
 using zelvanor::math::Vec3;
 using zelvanor::scene::OctreeScene;

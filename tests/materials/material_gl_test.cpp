@@ -9,7 +9,7 @@
 #include "materials/material.h"
 #include "materials/materiallibrarymanager.h"
 #include "materials/rendertargets.h"
-#include "mendral/testimages.h"
+#include "support/test_images.h"
 #include "support/gl_context.h"
 #include "support/log_capture.h"
 #include "test_files.h"
@@ -41,8 +41,8 @@ std::string writeMaterial(const Material& material, const std::string& directory
 
 // A 2 x 2 true-colour TGA.
 std::string tinyTga() {
-    return orvant::test::mendral::tgaBytes(
-        orvant::test::mendral::uniformPicture(2, 2, {0x30, 0x20, 0x10, 0xff}), false);
+    return orvant::test::tgaBytes(
+        orvant::test::uniformPicture(2, 2, {0x30, 0x20, 0x10, 0xff}), false);
 }
 
 const char kColorFiveLines[] =

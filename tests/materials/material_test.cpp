@@ -9,8 +9,8 @@
 #include "materials/ctexturedevil.h"
 #include "materials/materiallibrarymanager.h"
 #include "materials/rendertargets.h"
-#include "mendral/testimages.h"
 #include "support/log_capture.h"
+#include "support/test_images.h"
 #include "test_files.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry/mesh.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ TEST(MaterialGroupTest, SetIndicesSetsTheIndexCount) {
 }
 
 struct ScaleCase {
+    const char* name;
     float repeatU, repeatV, coverageU, coverageV;
     float expectedU, expectedV;
 };
@@ -55,10 +57,13 @@ TEST_P(MaterialGroupScaleTest, ScalesEveryUsedVertexOnceAndNoOther) {
 
 INSTANTIATE_TEST_SUITE_P(
     Factors, MaterialGroupScaleTest,
-    ::testing::Values(ScaleCase{2, 3, 1, 1, 2, 3}, ScaleCase{1, 1, 1, 1, 1, 1},
-                      ScaleCase{1, 1, 2, 4, 0.5f, 0.25f},
+    ::testing::Values(ScaleCase{"RepeatsMultiply", 2, 3, 1, 1, 2, 3},
+                      ScaleCase{"OnesLeaveAlone", 1, 1, 1, 1, 1, 1},
+                      ScaleCase{"CoverageDivides", 1, 1, 2, 4, 0.5f, 0.25f},
                       // A zero coverage would turn the coordinates into infinities.
-                      ScaleCase{2, 3, 0, 1, 1, 3}, ScaleCase{2, 3, 1, 0, 2, 1}));
+                      ScaleCase{"ZeroCoverageU", 2, 3, 0, 1, 1, 3},
+                      ScaleCase{"ZeroCoverageV", 2, 3, 1, 0, 2, 1}),
+    orvant::test::CaseName());
 
 TEST(MaterialGroupTest, ScaleCopesWithMissingCoordinatesAndParent) {
     MaterialGroup orphan;

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "materials/ctexturedevil.h"
-#include "mendral/testfiles.h"
-#include "mendral/testimages.h"
+#include "support/log_capture.h"
+#include "support/temp_files.h"
+#include "support/test_images.h"
 #include "support/gl_context.h"
 
 namespace {
 
-using namespace orvant::test::mendral;
+using namespace orvant::test;
 using zelvanor::materials::CTextureDevIL;
 
 const Rgba kRed = {255, 0, 0, 255};

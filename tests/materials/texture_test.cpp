@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "materials/ctexturedevil.h"
-#include "mendral/testfiles.h"
-#include "mendral/testimages.h"
 #include "support/gl_context.h"
+#include "support/log_capture.h"
+#include "support/temp_files.h"
+#include "support/test_images.h"
 
 namespace {
 
-using namespace orvant::test::mendral;
+using namespace orvant::test;
 using zelvanor::materials::CTextureDevIL;
 
 const Rgba kBlue = {0, 0, 255, 255};

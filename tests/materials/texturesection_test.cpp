@@ -5,11 +5,11 @@
 #include <sstream>
 
 #include "engine/textreader.h"
-#include "mendral/testfiles.h"
+#include "support/log_capture.h"
 
 namespace {
 
-using orvant::test::mendral::LogCapture;
+using orvant::test::LogCapture;
 using zelvanor::TextReader;
 using namespace zelvanor::materials;
 

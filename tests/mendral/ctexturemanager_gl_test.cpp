@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "materials/ctexture.h"
-#include "mendral/testfiles.h"
-#include "mendral/testimages.h"
 #include "support/gl_context.h"
+#include "support/log_capture.h"
+#include "support/temp_files.h"
+#include "support/test_images.h"
 
 namespace {
 
-using namespace orvant::test::mendral;
+using namespace orvant::test;
 using zelvanor::CTextureManager;
 
 class TextureManagerGLTest : public orvant::test::GLTest {

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "mendral/testfiles.h"
+#include "support/log_capture.h"
+#include "support/temp_files.h"
 
 namespace {
 
 namespace filenames = zelvanor::filenames;
-using orvant::test::mendral::LogCapture;
-using orvant::test::mendral::TempDir;
+using orvant::test::LogCapture;
+using orvant::test::TempDir;
 
 TEST(FilenamesTest, ExtensionHelpersUseTheLastDotOfTheWholeText) {
     EXPECT_EQ("a.b", filenames::stripExtension("a.b.c"));

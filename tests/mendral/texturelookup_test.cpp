@@ -6,12 +6,13 @@
 #include "materials/ctexture.h"
 #include "mendral/ctexturemanager.h"
 #include "mendral/filenames.h"
-#include "mendral/testfiles.h"
-#include "mendral/testimages.h"
+#include "support/log_capture.h"
+#include "support/temp_files.h"
+#include "support/test_images.h"
 
 namespace {
 
-using namespace orvant::test::mendral;
+using namespace orvant::test;
 using zelvanor::CTextureManager;
 namespace filenames = zelvanor::filenames;
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "mendral/testimages.h"
 #include "render/opengl/glrenderer.h"
 #include "render/opengl/lispsmalgorithm.h"
 #include "render/processclock.h"
@@ -12,12 +11,13 @@
 #include "scene/light.h"
 #include "scene/octreescene.h"
 #include "support/temp_files.h"
+#include "support/test_images.h"
 
 namespace {
 
+using orvant::test::bmpBytes;
 using orvant::test::TempDir;
-using orvant::test::mendral::bmpBytes;
-using orvant::test::mendral::uniformPicture;
+using orvant::test::uniformPicture;
 using rendertest::CameraRig;
 using rendertest::colourNear;
 using rendertest::glowing;

@@ -5,14 +5,14 @@
 #include <fstream>
 #include <string>
 
-#include "mendral/testimages.h"
 #include "render/render_fixtures.h"
 #include "render/rendermanager.h"
+#include "support/test_images.h"
 
 namespace {
 
-using orvant::test::mendral::bmpBytes;
-using orvant::test::mendral::Picture;
+using orvant::test::bmpBytes;
+using orvant::test::Picture;
 using zelvanor::render::Edition;
 using zelvanor::render::RenderManager;
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "mendral/testimages.h"
+#include "support/test_images.h"
 #include "render/irenderalgorithm.h"
 #include "render/opengl/lispsmalgorithm.h"
 #include "render/render_fixtures.h"

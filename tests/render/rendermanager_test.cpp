@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "mendral/testimages.h"
 #include "render/irenderalgorithm.h"
 #include "render/opengl/lispsmalgorithm.h"
 #include "render/render_fixtures.h"
 #include "scene/octreescene.h"
 #include "support/log_capture.h"
+#include "support/test_images.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "support/case_name.h"
+
 namespace orvant {
 namespace {
 
@@ -50,9 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsDrag{"TwiceAsSensitive", ViewerSettings{2.0f, false}, 0.4f, 0.6f},
                       SettingsDrag{"HalfAsSensitive", ViewerSettings{0.5f, false}, 0.1f, 0.15f},
                       SettingsDrag{"InvertedY", ViewerSettings{1.0f, true}, 0.2f, -0.3f}),
-    [](const ::testing::TestParamInfo<SettingsDrag>& info) { return info.param.name; });
+    orvant::test::CaseName());
 
 struct PitchDrag {
+    const char* name;
     int dy;
     float pitch;
 };
@@ -69,8 +72,10 @@ TEST_P(MouseLookPitchTest, PitchFollowsVerticalDragUpToTheLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, MouseLookPitchTest,
-                         ::testing::Values(PitchDrag{-50, 0.5f}, PitchDrag{50, -0.5f},
-                                           PitchDrag{-1000, 1.5f}, PitchDrag{1000, -1.5f}));
+                         ::testing::Values(PitchDrag{"Up", -50, 0.5f}, PitchDrag{"Down", 50, -0.5f},
+                                           PitchDrag{"FarUpStopsAtTheLimit", -1000, 1.5f},
+                                           PitchDrag{"FarDownStopsAtTheLimit", 1000, -1.5f}),
+                         orvant::test::CaseName());
 
 TEST(FlyStepTest, ShiftWinsOverCtrl) {
     EXPECT_EQ(flyStep(false, false), 0.05f);

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <vector>
 
+#include "support/case_name.h"
+
 namespace orvant {
 namespace {
 
@@ -33,6 +35,7 @@ public:
 };
 
 struct FrameWork {
+    const char* name;
     int workMs;
     bool sleeps;
 };
@@ -55,8 +58,11 @@ TEST_P(FramePacerTest, FrameEndsNoEarlierThanFifteenMilliseconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Work, FramePacerTest,
-                         ::testing::Values(FrameWork{3, true}, FrameWork{14, false},
-                                           FrameWork{15, false}, FrameWork{40, false}));
+                         ::testing::Values(FrameWork{"Short", 3, true},
+                                           FrameWork{"JustUnder", 14, false},
+                                           FrameWork{"Exact", 15, false},
+                                           FrameWork{"Long", 40, false}),
+                         orvant::test::CaseName());
 
 }  // namespace
 }  // namespace orvant

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
+
 namespace orvant {
 namespace {
 
@@ -28,23 +30,30 @@ TEST(OptionsTest, EveryOptionTakesItsValue) {
     EXPECT_TRUE(options.traceCamera);
 }
 
-class BadOptionsTest : public ::testing::TestWithParam<std::vector<std::string>> {};
+struct BadOptions {
+    const char* name;
+    std::vector<std::string> arguments;
+};
+
+class BadOptionsTest : public ::testing::TestWithParam<BadOptions> {};
 
 TEST_P(BadOptionsTest, AreRefusedWithAReason) {
     Options options;
     std::string error;
-    EXPECT_FALSE(parseOptions(GetParam(), options, error));
+    EXPECT_FALSE(parseOptions(GetParam().arguments, options, error));
     EXPECT_FALSE(error.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Mistakes, BadOptionsTest,
-    ::testing::Values(std::vector<std::string>{"--fullscreen"}, std::vector<std::string>{"town"},
-                      std::vector<std::string>{"--data"},
-                      std::vector<std::string>{"--screenshot", "a.png", "--frames", "0"},
-                      std::vector<std::string>{"--screenshot", "a.png", "--frames", "x2"},
-                      std::vector<std::string>{"--screenshot", "a.png", "--frames", "99999999999"},
-                      std::vector<std::string>{"--frames", "3"}));
+    ::testing::Values(BadOptions{"UnknownOption", {"--fullscreen"}},
+                      BadOptions{"BareWord", {"town"}}, BadOptions{"DataWithoutFolder", {"--data"}},
+                      BadOptions{"ZeroFrames", {"--screenshot", "a.png", "--frames", "0"}},
+                      BadOptions{"FramesNotANumber", {"--screenshot", "a.png", "--frames", "x2"}},
+                      BadOptions{"FramesTooMany",
+                                 {"--screenshot", "a.png", "--frames", "99999999999"}},
+                      BadOptions{"FramesWithoutScreenshot", {"--frames", "3"}}),
+    orvant::test::CaseName());
 
 TEST(OptionsTest, UsageNamesEveryOption) {
     std::string usage = usageText("orvant-xiv");

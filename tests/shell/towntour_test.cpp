@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "viewersession.h"
 
 namespace orvanttest {
@@ -116,9 +117,7 @@ TEST_P(TownTourTest, WalkerStandsAtEveryMapSpotTheFloodRaisesTheWaterAndTheEyeCa
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, TownTourTest, ::testing::ValuesIn(kEditions),
-                         [](const ::testing::TestParamInfo<Edition>& info) {
-                             return std::string(info.param.name);
-                         });
+                         orvant::test::CaseName());
 
 }  // namespace
 }  // namespace orvanttest

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/case_name.h"
 #include "viewerlayout.h"
 #include "viewersession.h"
 
@@ -107,9 +108,7 @@ TEST_P(ViewerEditionTest, WindowHasTheEditionTitleAClientAreaOf1024By768AndAFirs
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ViewerEditionTest, ::testing::Values(kXiv, kXxi),
-                         [](const ::testing::TestParamInfo<Edition>& info) {
-                             return std::string(info.param.name);
-                         });
+                         orvant::test::CaseName());
 
 TEST_F(ViewerTest, UpArrowWalksAndTheViewMoves) {
     start(kXiv, true);
@@ -188,9 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Towns, ScreenshotTest,
                                            ScreenshotCase{"NoDataFolder", false, "shot.png"},
                                            ScreenshotCase{"AccentedFileName", false,
                                                           "vista-ç.png"}),
-                         [](const ::testing::TestParamInfo<ScreenshotCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         orvant::test::CaseName());
 
 TEST_F(ViewerTest, BrokenDocumentIsReportedAndTheRestOfTheTownLoads) {
     layout = makeDemoLayout("xiv");

@@ -5,11 +5,17 @@
 #include "font.h"
 #include "options.h"
 #include "overlay.h"
+#include "support/case_name.h"
 
 namespace towngen {
 namespace {
 
-class LayoutTest : public ::testing::TestWithParam<TownEdition> {
+struct EditionCase {
+    const char* name;
+    TownEdition edition;
+};
+
+class LayoutTest : public ::testing::TestWithParam<EditionCase> {
 protected:
     static const TownLayout& town(TownEdition e) {
         static const TownLayout xiv = makeLayout(TownEdition::XIV, TownSize::Small, 7);
@@ -19,7 +25,7 @@ protected:
 };
 
 TEST_P(LayoutTest, GroundLiesABitBelowEveryMapSpot) {
-    const TownLayout& t = town(GetParam());
+    const TownLayout& t = town(GetParam().edition);
     ASSERT_FALSE(t.spots.empty());
     for (const MapSpot& s : t.spots) {
         float below = s.position.y - t.ground(s.position.x, s.position.z);
@@ -30,14 +36,14 @@ TEST_P(LayoutTest, GroundLiesABitBelowEveryMapSpot) {
 }
 
 TEST_P(LayoutTest, StartPositionIsJustAboveTheGround) {
-    const TownLayout& t = town(GetParam());
+    const TownLayout& t = town(GetParam().edition);
     float below = t.start.y - t.ground(t.start.x, t.start.z);
     EXPECT_GT(below, 0.5f);
     EXPECT_LT(below, 1.2f);
 }
 
 TEST_P(LayoutTest, RiverKeepsClearOfSpotsAndIsBridged) {
-    const TownLayout& t = town(GetParam());
+    const TownLayout& t = town(GetParam().edition);
     for (const MapSpot& s : t.spots)
         EXPECT_GE(t.riverDistance({s.position.x, s.position.z}), t.blendOuter);
     EXPECT_GE(t.riverDistance({t.start.x, t.start.z}), t.blendOuter);
@@ -48,7 +54,7 @@ TEST_P(LayoutTest, RiverKeepsClearOfSpotsAndIsBridged) {
 }
 
 TEST_P(LayoutTest, FloodLevelsDrownTheQuaysButNoSpot) {
-    const TownLayout& t = town(GetParam());
+    const TownLayout& t = town(GetParam().edition);
     EXPECT_GT(t.floodLevel1, kWaterLevel);
     EXPECT_GT(t.floodLevel2, t.floodLevel1);
     EXPECT_LT(t.ground(t.marker1.x, t.marker1.z), t.floodLevel1);
@@ -58,7 +64,7 @@ TEST_P(LayoutTest, FloodLevelsDrownTheQuaysButNoSpot) {
 }
 
 TEST_P(LayoutTest, HousesStandOffStreetsAndSpots) {
-    const TownLayout& t = town(GetParam());
+    const TownLayout& t = town(GetParam().edition);
     ASSERT_FALSE(t.houses.empty());
     for (const House& h : t.houses) {
         EXPECT_GT(t.streetDistance(h.centre), t.streetHalfWidth);
@@ -69,7 +75,7 @@ TEST_P(LayoutTest, HousesStandOffStreetsAndSpots) {
 }
 
 TEST_P(LayoutTest, MapShowsEverySpotAtItsKey) {
-    const TownLayout& t = town(GetParam());
+    const TownLayout& t = town(GetParam().edition);
     for (const MapSpot& s : t.spots) {
         P2 w = mapToWorld(t, static_cast<float>(s.keyX), static_cast<float>(s.keyY));
         EXPECT_NEAR(w.x, s.position.x, 0.01f);
@@ -78,9 +84,9 @@ TEST_P(LayoutTest, MapShowsEverySpotAtItsKey) {
 }
 
 TEST_P(LayoutTest, SameSeedSameTownOtherSeedOtherHouses) {
-    TownLayout a = makeLayout(GetParam(), TownSize::Small, 3);
-    TownLayout b = makeLayout(GetParam(), TownSize::Small, 3);
-    TownLayout c = makeLayout(GetParam(), TownSize::Small, 4);
+    TownLayout a = makeLayout(GetParam().edition, TownSize::Small, 3);
+    TownLayout b = makeLayout(GetParam().edition, TownSize::Small, 3);
+    TownLayout c = makeLayout(GetParam().edition, TownSize::Small, 4);
     ASSERT_EQ(a.houses.size(), b.houses.size());
     EXPECT_EQ(a.houses[0].centre.x, b.houses[0].centre.x);
     EXPECT_EQ(a.ground(10, 10), b.ground(10, 10));
@@ -89,7 +95,9 @@ TEST_P(LayoutTest, SameSeedSameTownOtherSeedOtherHouses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, LayoutTest,
-                         ::testing::Values(TownEdition::XIV, TownEdition::XXI));
+                         ::testing::Values(EditionCase{"Xiv", TownEdition::XIV},
+                                           EditionCase{"Xxi", TownEdition::XXI}),
+                         orvant::test::CaseName());
 
 TEST(TownFontTest, EveryHelpCharacterHasAGlyph) {
     for (const std::string& line : helpLines())

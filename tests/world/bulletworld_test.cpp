@@ -8,6 +8,7 @@
 #include "animation/linearanimation.h"
 #include "math/mat4.h"
 #include "math/simpletransform.h"
+#include "support/case_name.h"
 #include "world/physicsscene.h"
 
 namespace zelvanor {
@@ -276,11 +277,16 @@ TEST_F(BulletWorldTest, UpdateWithoutWorldOrCharacterDoesNothing) {
 }
 
 // Speeds in units per second, up to what a long fall reaches.
-class ThinSurfaceTest : public BulletWorldTest, public ::testing::WithParamInterface<float> {
+struct Speed {
+    const char* name;
+    float unitsPerSecond;
+};
+
+class ThinSurfaceTest : public BulletWorldTest, public ::testing::WithParamInterface<Speed> {
 protected:
     void pushCharacter(const Vec3& direction) {
         Vec3 impulse = direction;
-        scene.world.applyImpulse("MainCamera", impulse.scale(kMass * GetParam()));
+        scene.world.applyImpulse("MainCamera", impulse.scale(kMass * GetParam().unitsPerSecond));
     }
 };
 
@@ -307,8 +313,13 @@ TEST_P(ThinSurfaceTest, CharacterCannotFallThroughAThinFloor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, ThinSurfaceTest,
-                         ::testing::Values(1.0f, 2.0f, 5.0f, 10.0f, 15.0f, 20.0f, 30.0f, 45.0f,
-                                           60.0f, 80.0f, 100.0f));
+                         ::testing::Values(Speed{"At1", 1.0f}, Speed{"At2", 2.0f},
+                                           Speed{"At5", 5.0f}, Speed{"At10", 10.0f},
+                                           Speed{"At15", 15.0f}, Speed{"At20", 20.0f},
+                                           Speed{"At30", 30.0f}, Speed{"At45", 45.0f},
+                                           Speed{"At60", 60.0f}, Speed{"At80", 80.0f},
+                                           Speed{"At100", 100.0f}),
+                         orvant::test::CaseName());
 
 }  // namespace
 }  // namespace world

@@ -10,6 +10,7 @@
 #include "render/vertexdata.h"
 #include "scene/octreescene.h"
 #include "scene/sceneobject.h"
+#include "support/case_name.h"
 #include "world/bulletworld.h"
 
 namespace zelvanor {
@@ -59,19 +60,28 @@ protected:
 };
 
 // Each half of the floor is its own body, placed by the object's transform.
-class FloorHalfTest : public BulletWorldSceneTest, public ::testing::WithParamInterface<float> {};
+struct FloorHalf {
+    const char* name;
+    float x;
+};
+
+class FloorHalfTest : public BulletWorldSceneTest,
+                      public ::testing::WithParamInterface<FloorHalf> {};
 
 TEST_P(FloorHalfTest, CharacterStandsOnEveryMaterialGroup) {
     scene.add(makeFloor("ground", 3.0f));
-    buildWithCharacter(Vec3(GetParam(), 5.0f, 0.0f));
+    buildWithCharacter(Vec3(GetParam().x, 5.0f, 0.0f));
     run(240);
     EXPECT_GT(height(), 3.05f);
     EXPECT_LT(height(), 3.6f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Halves, FloorHalfTest, ::testing::Values(-5.0f, 5.0f));
+INSTANTIATE_TEST_SUITE_P(Halves, FloorHalfTest,
+                         ::testing::Values(FloorHalf{"West", -5.0f}, FloorHalf{"East", 5.0f}),
+                         orvant::test::CaseName());
 
 struct WaterCase {
+    const char* name;
     const char* planeName;
     bool floorGoesAway;
 };
@@ -91,10 +101,9 @@ TEST_P(WaterPlaneTest, OnlyTheRiverPlaneBecomesTheWaterBody) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Planes, WaterPlaneTest,
-                         ::testing::Values(WaterCase{"pPlane1", true}, WaterCase{"pPlane2", false}),
-                         [](const ::testing::TestParamInfo<WaterCase>& info) {
-                             return std::string(info.param.planeName);
-                         });
+                         ::testing::Values(WaterCase{"River", "pPlane1", true},
+                                           WaterCase{"OtherPlane", "pPlane2", false}),
+                         orvant::test::CaseName());
 
 TEST_F(BulletWorldSceneTest, ObjectsWithoutUsableTrianglesGetNoBody) {
     auto* bare = new scene::SceneObject();

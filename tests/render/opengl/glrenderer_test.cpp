@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "geometry/boundingbox.h"
-#include "mendral/testimages.h"
 #include "render/framestats.h"
 #include "render/frustum.h"
 #include "render/render_fixtures.h"
 #include "scene/light.h"
 #include "scene/octreescene.h"
 #include "support/temp_files.h"
+#include "support/test_images.h"
 
 namespace {
 
-using orvant::test::mendral::tgaBytes;
-using orvant::test::mendral::uniformPicture;
+using orvant::test::tgaBytes;
+using orvant::test::uniformPicture;
 using rendertest::colourNear;
 using rendertest::glowing;
 using rendertest::makeObject;

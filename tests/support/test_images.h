@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace orvant::test::mendral {
+namespace orvant::test {
 
 using Rgba = std::array<std::uint8_t, 4>;
 
@@ -87,4 +87,4 @@ inline bool saveWithDevIL(const std::string& fileName, ILenum type, int width, i
     return saved;
 }
 
-}  // namespace orvant::test::mendral
+}  // namespace orvant::test

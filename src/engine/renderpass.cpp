@@ -3,6 +3,7 @@
 #include "camera/ccameraexplore.h"
 #include "camera/ccamerafly.h"
 #include "engine/logger.h"
+#include "engine/scanint.h"
 #include "engine/sectionvalues.h"
 #include "engine/textreader.h"
 #include "loader/model3ds.h"
@@ -11,7 +12,6 @@
 
 namespace zelvanor {
 
-using sectionvalues::scanInt;
 using sectionvalues::scanWord;
 using sectionvalues::valueOf;
 

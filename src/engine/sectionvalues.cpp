@@ -1,8 +1,5 @@
 #include "engine/sectionvalues.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <sstream>
 
 #include "engine/textreader.h"
@@ -19,17 +16,6 @@ bool scanWord(const std::string& text, std::string& word) {
     std::string found;
     if (!(in >> found)) return false;
     word = found;
-    return true;
-}
-
-// strtol rather than sscanf: an out-of-range number is refused instead of being undefined.
-bool scanInt(const std::string& text, int& value) {
-    const char* start = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    long found = std::strtol(start, &end, 10);
-    if (end == start || errno == ERANGE || found < INT_MIN || found > INT_MAX) return false;
-    value = static_cast<int>(found);
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/logger.h"
 #include "mendral/filepath.h"
+#include "mendral/percentescape.h"
 
 namespace zelvanor {
 
@@ -75,17 +76,8 @@ std::string toNativePath(const std::string& location) {
 // The DOM escapes only spaces: a "%" or "#" in a folder name would read as an escape or as the
 // start of a fragment, and a letter outside ASCII makes the URI unreadable to it.
 std::string toFileUri(const std::string& nativePath) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string escaped;
-    for (char c : nativePath) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '%' || c == '#' || byte >= 0x80) {
-            escaped += {'%', kHex[byte >> 4], kHex[byte & 0xF]};
-        } else {
-            escaped += c;
-        }
-    }
-    return "file://" + cdom::nativePathToUri(escaped, cdom::Posix);
+    static const ByteSet kEscaped = bytesOf("%#") | bytesOutsideAscii();
+    return "file://" + cdom::nativePathToUri(percentEscape(nativePath, kEscaped), cdom::Posix);
 }
 
 const char* const kCollada15Namespace = "http://www.collada.org/2008/03/COLLADASchema";
@@ -97,13 +89,6 @@ bool isUtf16(const std::string& contents) {
     const auto second = static_cast<unsigned char>(contents[1]);
     return (first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF) ||
            (first == '<' && second == 0) || (first == 0 && second == '<');
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -146,18 +131,7 @@ bool ColladaDocument::open(const std::string& location, std::string& reason,
 }
 
 std::string ColladaDocument::decodePath(const std::string& uriPath) {
-    std::string decoded;
-    for (std::size_t i = 0; i < uriPath.size(); ++i) {
-        const int high = i + 2 < uriPath.size() ? hexValue(uriPath[i + 1]) : -1;
-        const int low = high >= 0 ? hexValue(uriPath[i + 2]) : -1;
-        if (uriPath[i] == '%' && low >= 0) {
-            decoded += static_cast<char>(high * 16 + low);
-            i += 2;
-        } else {
-            decoded += uriPath[i];
-        }
-    }
-    return decoded;
+    return percentDecode(uriPath, ByteSet().set());
 }
 
 daeElement* ColladaDocument::resolve(daeElement& container, const std::string& reference) const {

@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "engine/logger.h"
+#include "engine/scanint.h"
 #include "engine/textreader.h"
 #include "materials/ctexture.h"
 #include "materials/materiallibrarymanager.h"
@@ -22,7 +23,7 @@ bool parseLabel(const std::string& line, int& pass, int& target) {
     static const std::regex pattern(R"(LABEL=\s*Pass\s*#\s*(-?\d+):\s*RT\s*(-?\d+).*)");
     std::smatch match;
     if (!std::regex_match(line, match, pattern)) return false;
-    return parseInt(match[1].str(), pass) && parseInt(match[2].str(), target);
+    return scanInt(match[1].str(), pass) && scanInt(match[2].str(), target);
 }
 
 // No file name holds a NUL byte or ends in a carriage return (a stray one from a file written on

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "engine/scanint.h"
 #include "engine/textreader.h"
 #include "materials/textformat.h"
 
@@ -28,7 +29,7 @@ bool parseColor(const std::string& text, math::Vec4& color) {
 
 bool parseFlag(const std::string& text, bool& flag) {
     int value = 0;
-    if (!parseInt(text, value)) return false;
+    if (!scanInt(text, value)) return false;
     flag = value != 0;
     return true;
 }
@@ -89,17 +90,17 @@ void RenderState::applyKeyLine(const std::string& line) {
     } else if (key == "BLEND COLOR") {
         parseColor(value, blendColor);
     } else if (key == "BLEND EQUATION") {
-        parseInt(value, blendEquation);
+        scanInt(value, blendEquation);
     } else if (key == "BLEND SOURCE") {
-        parseInt(value, blendSource);
+        scanInt(value, blendSource);
     } else if (key == "BLEND DEST") {
-        parseInt(value, blendDest);
+        scanInt(value, blendDest);
     } else if (key == "FOG") {
         parseFlag(value, fog);
     } else if (key == "FOG COLOR") {
         parseColor(value, fogColor);
     } else if (key == "FOG EQUATION") {
-        parseInt(value, fogEquation);
+        scanInt(value, fogEquation);
     } else if (key == "FOG DENSITY") {
         parseFloat(value, fogDensity);
     } else if (key == "FOG START") {

@@ -1,7 +1,5 @@
 #include "materials/textformat.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,16 +43,6 @@ bool parseFloatToken(const std::string& token, float& value) {
     float parsed = std::strtof(begin, &end);
     if (end == begin || *end != '\0') return false;
     value = parsed;
-    return true;
-}
-
-bool parseInt(const std::string& text, int& value) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    long parsed = std::strtol(begin, &end, 10);
-    if (end == begin || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return false;
-    value = static_cast<int>(parsed);
     return true;
 }
 

@@ -15,10 +15,9 @@ std::string joinPath(const std::string& directory, const std::string& name);
 // fullName written relative to directory, for the file names that text formats store.
 std::string relativeName(const std::string& directory, const std::string& fullName);
 
-// Parses a float or an int from the start of text (leading blanks skipped); false, and the
-// target untouched, when text does not start with a number.
+// Parses a float from the start of text (leading blanks skipped); false, and the target
+// untouched, when text does not start with a number.
 bool parseFloat(const std::string& text, float& value);
-bool parseInt(const std::string& text, int& value);
 // Like parseFloat, but the whole token must be the number.
 bool parseFloatToken(const std::string& token, float& value);
 

@@ -1,10 +1,7 @@
 #include "materials/texturesection.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-
 #include "engine/logger.h"
+#include "engine/scanint.h"
 #include "engine/textreader.h"
 
 namespace zelvanor::materials {
@@ -12,17 +9,6 @@ namespace {
 
 const char kEndLine[] = "END TEXTURE";
 const char kUnitKey[] = "TEXTURE UNIT=";
-
-// A decimal int after leading blanks, as "%d" reads it; false leaves value unchanged.
-bool parseDecimal(const std::string& text, int& value) {
-    const char* start = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    long parsed = std::strtol(start, &end, 10);
-    if (end == start || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return false;
-    value = static_cast<int>(parsed);
-    return true;
-}
 
 int* fieldForKey(const std::string& key, TextureParameters& parameters) {
     if (key == "MAG FILTER") return &parameters.magFilter;
@@ -37,7 +23,7 @@ void readParameterLine(const std::string& line, TextureParameters& parameters) {
     std::size_t equals = line.find('=');
     if (equals == std::string::npos) return;
     int* field = fieldForKey(line.substr(0, equals), parameters);
-    if (field) parseDecimal(line.substr(equals + 1), *field);
+    if (field) scanInt(line.substr(equals + 1), *field);
 }
 
 }  // namespace
@@ -70,7 +56,7 @@ bool readTextureSection(TextReader& reader, TextureParameters& parameters) {
 bool readTextureUnit(const std::string& line, const std::string& fileName, int& unit) {
     const std::size_t keyLength = sizeof kUnitKey - 1;
     int parsed = 0;
-    if (line.compare(0, keyLength, kUnitKey) != 0 || !parseDecimal(line.substr(keyLength), parsed))
+    if (line.compare(0, keyLength, kUnitKey) != 0 || !scanInt(line.substr(keyLength), parsed))
         return false;
     if (parsed < 0 || parsed >= kTextureUnits) {
         ZV_LOG(LOG_WARN, "Texture unit %d outside 0..%d ignored in %s", parsed, kTextureUnits - 1,

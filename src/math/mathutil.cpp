@@ -6,7 +6,7 @@ namespace zelvanor {
 namespace math {
 
 float degreesToRadians(double degrees) {
-    return static_cast<float>(degrees * 0.017453292519943295);
+    return static_cast<float>(degrees * kDegreesToRadians);
 }
 
 bool equals(float a, float b, float tolerance) {

@@ -8,7 +8,10 @@ namespace math {
 // Default tolerance of every tolerant comparison.
 constexpr float kEpsilon = FLT_EPSILON;
 
-// float(degrees * pi / 180), with the constant kept in double precision.
+// pi / 180, in double precision.
+constexpr double kDegreesToRadians = 0.017453292519943295;
+
+// float(degrees * kDegreesToRadians).
 float degreesToRadians(double degrees);
 
 // |a - b| <= tolerance; a negative tolerance stands for kEpsilon.

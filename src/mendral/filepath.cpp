@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mendral/filenames.h"
+#include "mendral/percentescape.h"
 
 namespace zelvanor {
 namespace {
@@ -10,21 +11,10 @@ namespace {
 const char kScheme[] = "file://";
 const std::size_t kSchemeLength = sizeof kScheme - 1;
 
-// Replaces every occurrence, carrying on after the inserted text so that a decoded character is
-// never decoded again ("%2525" gives "%25").
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    std::size_t at = text.find(from);
-    while (at != std::string::npos) {
-        text.replace(at, from.size(), to);
-        at = text.find(from, at + to.size());
-    }
-}
-
-// "%25" comes last so that an escaped "%" is not decoded twice.
-void decodeEscapes(std::string& text) {
-    static const char* const kEscapes[][2] = {
-        {"%20", " "}, {"%3C", "<"}, {"%3E", ">"}, {"%23", "#"}, {"%25", "%"}};
-    for (const auto& escape : kEscapes) replaceAll(text, escape[0], escape[1]);
+// Only the escapes that a "file://" URI written by this program or its tools may hold.
+std::string decodeEscapes(const std::string& text) {
+    static const ByteSet kDecoded = bytesOf(" <>#%");
+    return percentDecode(text, kDecoded);
 }
 
 // A URI path such as "/C:/data" carries a drive; any other leading "/" makes the path rooted.
@@ -41,7 +31,7 @@ FilePath::FilePath(const std::string& text, bool verbatim) : name(text), verbati
 void FilePath::parse(std::string text) {
     // Only a leading scheme is a URI; the third slash of "file:///" stays as the root.
     if (text.compare(0, kSchemeLength, kScheme) == 0) text.erase(0, kSchemeLength);
-    decodeEscapes(text);
+    text = decodeEscapes(text);
     if (startsWithSlashedDrive(text)) text.erase(0, 1);
     std::replace(text.begin(), text.end(), '/', '\\');
     if (text.find(':') == 1) {

@@ -125,6 +125,21 @@ bool ByteReader::readInt32(std::int32_t& value) {
     return true;
 }
 
+bool ByteReader::readUInt16BigEndian(std::uint16_t& value) {
+    if (!take(2, "a 16-bit integer")) return false;
+    value = static_cast<std::uint16_t>(cur[0] << 8 | cur[1]);
+    cur += 2;
+    return true;
+}
+
+bool ByteReader::readUInt32BigEndian(std::uint32_t& value) {
+    if (!take(4, "a 32-bit integer")) return false;
+    value = std::uint32_t(cur[0]) << 24 | std::uint32_t(cur[1]) << 16 | std::uint32_t(cur[2]) << 8 |
+            std::uint32_t(cur[3]);
+    cur += 4;
+    return true;
+}
+
 bool ByteReader::readFloat(float& value) {
     if (!take(4, "a float")) return false;
     copyWords(&value, cur, 1);

@@ -25,6 +25,9 @@ public:
     bool readUInt16(std::uint16_t& value);
     bool readUInt32(std::uint32_t& value);
     bool readInt32(std::int32_t& value);
+    // Big-endian forms, for the image headers that store their sizes so.
+    bool readUInt16BigEndian(std::uint16_t& value);
+    bool readUInt32BigEndian(std::uint32_t& value);
     bool readFloat(float& value);
     bool readFloats(float* values, std::size_t count);
     bool readUInt32s(std::uint32_t* values, std::size_t count);

@@ -101,8 +101,8 @@ TEST(FilePathTest, EscapesDecodeOnce) {
     struct Case {
         const char* text;
         const char* name;
-    } cases[] = {
-        {"%2520", "%20"}, {"%2525", "%25"}, {"a%20b", "a b"}, {"%3Ca%3E", "<a>"}, {"%23%25", "#%"}};
+    } cases[] = {{"%2520", "%20"},   {"%2525", "%25"}, {"a%20b", "a b"},    {"%3Ca%3E", "<a>"},
+                 {"%3ca%3e", "<a>"}, {"%23%25", "#%"}, {"%41%2F", "%41%2F"}};
     for (const Case& c : cases) EXPECT_EQ(c.name, FilePath(c.text).getName()) << c.text;
 }
 

@@ -119,6 +119,16 @@ std::vector<SizedRead> sizedReads() {
              std::uint32_t v;
              return r.readUInt32(v);
          }},
+        {"uint16 big-endian", "ab", 0,
+         [](ByteReader& r) {
+             std::uint16_t v;
+             return r.readUInt16BigEndian(v);
+         }},
+        {"uint32 big-endian", "abcd", 0,
+         [](ByteReader& r) {
+             std::uint32_t v;
+             return r.readUInt32BigEndian(v);
+         }},
         {"int32", "abcd", 0,
          [](ByteReader& r) {
              std::int32_t v;
@@ -234,6 +244,16 @@ TEST(ByteReaderTest, SmallIntegersAreLittleEndianAndUnsigned) {
     ASSERT_TRUE(reader.readUInt8(byte) && reader.readUInt16(half) && reader.readUInt32(word));
     EXPECT_EQ(0xffu, byte);
     EXPECT_EQ(0xfffeu, half);
+    EXPECT_EQ(0x81020304u, word);
+}
+
+TEST(ByteReaderTest, BigEndianIntegersPutTheHighByteFirst) {
+    std::string data = bytes({0xfe, 0xff, 0x81, 0x02, 0x03, 0x04});
+    ByteReader reader(data.data(), data.size());
+    std::uint16_t half = 0;
+    std::uint32_t word = 0;
+    ASSERT_TRUE(reader.readUInt16BigEndian(half) && reader.readUInt32BigEndian(word));
+    EXPECT_EQ(0xfeffu, half);
     EXPECT_EQ(0x81020304u, word);
 }
 

@@ -4,6 +4,7 @@
 #include "materials/imaterialgroup.h"
 #include "materials/material.h"
 #include "math/itransform.h"
+#include "math/mathutil.h"
 #include "render/framestats.h"
 #include "render/irenderable.h"
 #include "render/opengl/glrenderer.h"
@@ -20,7 +21,6 @@ constexpr int kUnlitMaterial = 4;
 constexpr int kAlphaTestedOrder = 2;
 // Degrees of scroll per second of the water texture, applied as radians of texture offset.
 constexpr double kWaterDegreesPerSecond = 6.0;
-constexpr double kDegreesToRadians = 0.017453292519943295;
 
 // Alpha-tested materials are the foliage and grilles seen from both sides.
 bool drawsBothSides(const materials::Material& material) {
@@ -169,7 +169,8 @@ void GLRenderer::applySimpleSpecialCases(const materials::Material& material) {
         glActiveTexture(GL_TEXTURE0);
         glMatrixMode(GL_TEXTURE);
         // Absolute, not accumulated: the offset follows the clock.
-        double offset = processMilliseconds() * kWaterDegreesPerSecond / 1000.0 * kDegreesToRadians;
+        double offset =
+            processMilliseconds() * kWaterDegreesPerSecond / 1000.0 * math::kDegreesToRadians;
         glTranslatef(static_cast<float>(offset), static_cast<float>(offset), 0.0f);
         glMatrixMode(GL_MODELVIEW);
     }

@@ -6,6 +6,7 @@
 
 #include "materials/ctexturedevil.h"
 #include "math/itransform.h"
+#include "math/mathutil.h"
 #include "render/frustum.h"
 #include "render/irenderer.h"
 #include "render/processclock.h"
@@ -19,7 +20,6 @@ namespace {
 const GLfloat kCausticPlaneS[] = {-0.1f, -0.1f, 0.0f, 0.0f};
 const GLfloat kCausticPlaneT[] = {0.0f, 0.0f, 0.14f, 0.0f};
 constexpr double kCausticDegreesPerSecond = 2.0;
-constexpr double kDegreesToRadians = 0.017453292519943295;
 
 }  // namespace
 
@@ -179,7 +179,7 @@ void LiSPSMAlgorithm::startCaustics() {
     renderer->setMatrixMode(IRenderer::kTexture);
     renderer->loadIdentity();
     const double angle =
-        processMilliseconds() * kCausticDegreesPerSecond / 1000.0 * kDegreesToRadians;
+        processMilliseconds() * kCausticDegreesPerSecond / 1000.0 * math::kDegreesToRadians;
     renderer->translate(
         math::Vec3(static_cast<float>(std::sin(angle)), static_cast<float>(std::cos(angle)), 0));
     renderer->setMatrixMode(IRenderer::kModelview);

@@ -69,7 +69,7 @@ void BM_CboLoad(benchmark::State& state) {
     const std::string& path = sceneFile();
     for (auto _ : state) {
         auto* scene = new zelvanor::scene::OctreeScene();
-        bool loaded = zelvanor::CboLoader::load(scene, path);
+        const bool loaded = zelvanor::CboLoader::load(scene, path).ok();
         benchmark::DoNotOptimize(loaded);
         state.PauseTiming();
         delete scene;

@@ -104,7 +104,8 @@ void BM_WholeImport(benchmark::State& state) {
     zelvanor::Logger::instance().setThreshold(zelvanor::LOG_NONE);
     for (auto _ : state) {
         zelvanor::scene::OctreeScene scene;
-        zelvanor::SceneFactory().load(&scene, "file://" + path);
+        zelvanor::LoadResult loaded = zelvanor::SceneFactory().load(&scene, "file://" + path);
+        benchmark::DoNotOptimize(loaded);
     }
 }
 

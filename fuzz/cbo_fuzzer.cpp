@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     orvant::fuzz::silenceLogger();
     static const orvant::fuzz::ScratchFile file("fuzz.cbo");
     zelvanor::scene::OctreeScene scene;
-    bool changed = zelvanor::CboLoader::load(&scene, file.write(data, size));
+    const bool changed = zelvanor::CboLoader::load(&scene, file.write(data, size)).ok();
     if (!changed && !scene.getAllObjects()->empty()) std::abort();
     return 0;
 }

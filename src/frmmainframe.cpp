@@ -20,7 +20,6 @@
 #include "camera/cprojection.h"
 #include "edition.h"
 #include "engine/engine.h"
-#include "engine/exception.h"
 #include "engine/logger.h"
 #include "engine/project.h"
 #include "filenametext.h"
@@ -152,7 +151,8 @@ void FrmMainFrame::loadDataFolder() {
         showProgress(paths[i], i, paths.size());
         wxFileName name(orvant::fileNameText(paths[i]));
         name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-        loadFile(orvant::fileNameBytes(name.GetFullPath()));
+        // A file that fails is logged by the engine; the rest of the town still loads.
+        engine->loadFile(orvant::fileNameBytes(name.GetFullPath()));
     }
     showProgress("", paths.size(), paths.size());
     setupScene();
@@ -161,17 +161,6 @@ void FrmMainFrame::loadDataFolder() {
     engine->getScene()->compile();
     engine->enablePhysics();
     engine->getScene()->getCamera(zelvanor::viewer::kMainCamera)->walking = true;
-}
-
-void FrmMainFrame::loadFile(const std::string& path) {
-    // One broken document must not cost the visitor the rest of the town.
-    try {
-        engine->loadFile(path);
-    } catch (const zelvanor::Exception& error) {
-        ZV_LOG(zelvanor::LOG_ERROR, "Cannot load %s: %s", path.c_str(), error.describe().c_str());
-    } catch (const std::exception& error) {
-        ZV_LOG(zelvanor::LOG_ERROR, "Cannot load %s: %s", path.c_str(), error.what());
-    }
 }
 
 void FrmMainFrame::setupScene() {

@@ -63,7 +63,6 @@ private:
     void startEngine();
     void failStart();
     void prepareProject();
-    void loadFile(const std::string& path);
 
     // The authoring commands, in frmmainframecommands.cpp.
     void bindCommands();

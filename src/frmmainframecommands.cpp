@@ -68,7 +68,7 @@ void FrmMainFrame::bindCommands() {
 void FrmMainFrame::loadEntry(const wxString& folder, const wxString& entry) {
     std::string path = orvant::fileNameBytes(entryPath(folder, entry));
     ZV_LOG(zelvanor::LOG_INFO, "Loading: %s", path.c_str());
-    loadFile(path);
+    engine->loadFile(path);
 }
 
 void FrmMainFrame::onLoadDirectory(wxCommandEvent&) {

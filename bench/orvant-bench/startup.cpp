@@ -13,7 +13,6 @@
 
 #include "camera/ccamera.h"
 #include "camera/cprojection.h"
-#include "engine/logger.h"
 #include "engine/project.h"
 #include "loader/cboloader.h"
 #include "materials/ctexture.h"
@@ -106,11 +105,8 @@ void loadFiles(zelvanor::Engine& engine, const std::vector<std::string>& paths,
                StartupFigures& figures) {
     for (const std::string& path : paths) {
         Clock::time_point start = Clock::now();
-        try {
-            engine.loadFile(path);
-        } catch (const std::exception& error) {
-            ZV_LOG(zelvanor::LOG_ERROR, "Cannot load %s: %s", path.c_str(), error.what());
-        }
+        // A file that fails is logged by the engine and costs only its own time.
+        engine.loadFile(path);
         figures.fileMs.emplace_back(path, millisecondsSince(start));
     }
 }

@@ -6,7 +6,6 @@
 #include <sstream>
 #include <utility>
 
-#include "engine/exception.h"
 #include "loader/cboloader.h"
 #include "loader/colladaloader.h"
 #include "scene/octreescene.h"
@@ -130,10 +129,9 @@ std::string readAll(const std::string& path) {
 void writeSceneFileSeed(const std::string& folder, const std::string& name,
                         const std::string& daePath) {
     zelvanor::scene::OctreeScene scene;
-    try {
-        zelvanor::SceneFactory().load(&scene, "file://" + daePath);
-    } catch (const zelvanor::SceneFactoryError& error) {
-        std::fprintf(stderr, "seed document refused: %s\n", error.getMessage().c_str());
+    zelvanor::LoadResult loaded = zelvanor::SceneFactory().load(&scene, "file://" + daePath);
+    if (!loaded) {
+        std::fprintf(stderr, "seed document refused: %s\n", loaded.message().c_str());
         std::exit(1);
     }
     std::string cboPath = daePath + ".cbo";

@@ -6,7 +6,7 @@
 #include <climits>
 
 #include "animation/ianimation.h"
-#include "engine/exception.h"
+#include "engine/logger.h"
 #include "engine/project.h"
 #include "engine/renderpass.h"
 #include "loader/cboloader.h"
@@ -84,26 +84,26 @@ void Engine::setWorld(world::IWorld* newWorld) {
     if (world) world->setScene(scene);
 }
 
-void Engine::loadFile(std::string path) {
+LoadResult Engine::loadFile(const std::string& path) {
+    LoadResult result = readFile(path);
+    if (!result) ZV_LOG(LOG_ERROR, "Cannot load %s", result.message().c_str());
+    return result;
+}
+
+LoadResult Engine::readFile(const std::string& path) {
     FilePath file(path);
     switch (file.getType()) {
-        case FilePath::TYPE_COLLADA: {
-            SceneFactory factory;
-            factory.load(scene, file.toUri());
-            break;
-        }
+        case FilePath::TYPE_COLLADA:
+            return SceneFactory().load(scene, file.toUri());
         case FilePath::TYPE_SCENE:
-            CboLoader::load(scene, file.toNativePath());
-            break;
+            return CboLoader::load(scene, file.toNativePath());
         case FilePath::TYPE_GLTF: {
             std::string reason;
-            if (!GltfLoader::load(scene, file.toNativePath(), &reason)) {
-                throw SceneFactoryError(reason);
-            }
-            break;
+            if (GltfLoader::load(scene, file.toNativePath(), &reason)) return LoadResult();
+            return LoadResult::failure(file.toNativePath(), reason);
         }
         default:
-            break;
+            return LoadResult();
     }
 }
 

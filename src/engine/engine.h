@@ -7,6 +7,7 @@
 
 #include "engine/edition.h"
 #include "engine/fixedsteps.h"
+#include "engine/loadresult.h"
 #include "engine/viewpointtable.h"
 
 namespace zelvanor {
@@ -46,9 +47,8 @@ public:
     void setWorld(world::IWorld* newWorld);
 
     // "dae" and glTF ("gltf", "glb") documents and "cbo" scene files are read into the scene;
-    // other kinds are ignored. A glTF document that is refused throws SceneFactoryError with
-    // the reason, as a COLLADA document does.
-    void loadFile(std::string path);
+    // other kinds are ignored (ok). A failure is logged here, once, and returned.
+    LoadResult loadFile(const std::string& path);
     // Only the exact format "CBO" writes anything. False, with the reason in error when given,
     // when no scene file was written.
     bool saveScene(std::string format, std::string path, std::string* error = nullptr);
@@ -104,6 +104,7 @@ private:
     bool initGraphics();
     // What the engine's scene hands itself to when drawn.
     static scene::ISceneRenderer* sceneRenderer();
+    LoadResult readFile(const std::string& path);
     void advanceClock(double& elapsed);
     void advanceAnimations(double elapsed);
     void stepPhysics(double elapsed);

@@ -194,8 +194,8 @@ public:
         for (auto& object : objects) scene->add(object.release());
     }
 
-    std::string failure() const {
-        return formatMessage("%s at byte offset %zu", in.failure().c_str(), in.failureOffset());
+    LoadResult failure() const {
+        return LoadResult::failureAt(path, in.failureOffset(), in.failure());
     }
 
 private:
@@ -447,24 +447,14 @@ private:
 
 }  // namespace
 
-bool CboLoader::load(scene::IScene* scene, const std::string& path, std::string* error,
-                     LoadNotes* notes) {
+LoadResult CboLoader::load(scene::IScene* scene, const std::string& path, LoadNotes* notes) {
     FileBytes bytes;
-    if (!bytes.open(path)) {
-        ZV_LOG(LOG_ERROR, "Cannot open file: %s", path.c_str());
-        if (error) *error = "cannot open the file";
-        return false;
-    }
+    if (!bytes.open(path)) return LoadResult::failure(path, "cannot open the file");
     totals().bytesRead += bytes.size();
     SceneReader reader(scene, path, bytes, notes);
-    if (!reader.read()) {
-        std::string reason = reader.failure();
-        ZV_LOG(LOG_ERROR, "Cannot read scene file %s: %s", path.c_str(), reason.c_str());
-        if (error) *error = reason;
-        return false;
-    }
+    if (!reader.read()) return reader.failure();
     reader.commit();
-    return true;
+    return LoadResult();
 }
 
 CboLoader::LoadTotals& CboLoader::totals() {

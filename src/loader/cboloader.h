@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/loadresult.h"
+
 namespace zelvanor {
 namespace geometry {
 class IBoundingVolume;
@@ -37,12 +39,12 @@ public:
     };
 
     // Reads the file into the scene. The whole file is checked first: a file that cannot be read
-    // or does not hold a valid scene is reported (ERROR, with the byte offset) and leaves the
-    // scene exactly as it was. Returns whether the scene was changed; on failure the reason
-    // goes to error as well, when given. Attribute lists shorter than the positions are padded
-    // (a WARN), and the objects named in notes, when given.
-    static bool load(scene::IScene* scene, const std::string& path, std::string* error = nullptr,
-                     LoadNotes* notes = nullptr);
+    // or does not hold a valid scene leaves the scene exactly as it was, and the result says why
+    // (with the byte offset where the fault lies). Ok exactly when the scene was changed.
+    // Attribute lists shorter than the positions are padded (a WARN), and the objects named in
+    // notes, when given.
+    [[nodiscard]] static LoadResult load(scene::IScene* scene, const std::string& path,
+                                         LoadNotes* notes = nullptr);
     // Writes the scene, replacing any file at path; false (and an ERROR) when it failed, with the
     // reason in error when given.
     static bool save(scene::IScene* scene, const std::string& path, std::string* error = nullptr);

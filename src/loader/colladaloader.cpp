@@ -10,7 +10,6 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/exception.h"
 #include "engine/logger.h"
 #include "geometry/mesh.h"
 #include "intEffect.h"
@@ -23,6 +22,7 @@
 #include "materials/materialgroup.h"
 #include "math/directiontransform.h"
 #include "math/simpletransform.h"
+#include "mendral/filepath.h"
 #include "scene/iscene.h"
 #include "scene/sceneobject.h"
 
@@ -129,9 +129,9 @@ math::Mat4 rowMajorMatrix(const std::string& text) {
     return m;
 }
 
-[[noreturn]] void fail(const char* logLine, const char* message, const std::string& reason = "") {
-    ZV_LOG(LOG_CRITICAL, "%s", logLine);
-    throw SceneFactoryError(message, reason);
+// A refusal on one line: what failed, then, when known, why in a few words.
+std::string refusal(const char* message, const std::string& reason = "") {
+    return reason.empty() ? message : std::string(message) + ": " + reason;
 }
 
 }  // namespace
@@ -142,20 +142,22 @@ void SceneFactory::applyMaterialTable(materials::Material& material) {
     }
 }
 
-void SceneFactory::load(scene::IScene* scene, const std::string& uri) {
+LoadResult SceneFactory::load(scene::IScene* scene, const std::string& uri) {
     ZV_LOG(LOG_INFO, "SceneFactory: Loading %s", uri.c_str());
-    int count = 0;
+    const std::string file = FilePath(uri).toNativePath();
+    std::string reason;
+    // Whatever the DOM or the conversion throws refuses this document only.
     try {
-        count = loadDocument(scene, uri);
-    } catch (...) {
-        DAE::cleanup();
-        throw;
+        reason = loadDocument(scene, uri);
+    } catch (const std::exception& error) {
+        reason = error.what();
     }
+    document = nullptr;
+    library = nullptr;
+    variants.clear();
+    bindPoses.clear();
     DAE::cleanup();
-    if (count == 0) {
-        fail("SceneFactory: No objects were loaded into world", "No objects were loaded into world",
-             emptyReason());
-    }
+    return reason.empty() ? LoadResult() : LoadResult::failure(file, reason);
 }
 
 std::string SceneFactory::emptyReason() const {
@@ -163,21 +165,16 @@ std::string SceneFactory::emptyReason() const {
     return placedGeometry ? "" : "no geometry";
 }
 
-int SceneFactory::loadDocument(scene::IScene* scene, const std::string& uri) {
+std::string SceneFactory::loadDocument(scene::IScene* scene, const std::string& uri) {
     ColladaDocument loaded;
     intLibrary integration(loaded);
     registerIntegrationClasses(integration);
     std::string why;
     if (!integration.bindTypes(why)) {
-        ZV_LOG(LOG_ERROR, "SceneFactory: no COLLADA element type %s", why.c_str());
-        fail("SceneFactory: Failed to register integration library",
-             "Failed to register integration library");
+        return refusal("Failed to register integration library", "no COLLADA element type " + why);
     }
     ZV_LOG(LOG_INFO, "SceneFactory: Registered integration library");
-    if (!loaded.open(uri, why)) {
-        ZV_LOG(LOG_ERROR, "SceneFactory: %s refused: %s", uri.c_str(), why.c_str());
-        fail("SceneFactory DAE file load failure", "DAE file load failure", why);
-    }
+    if (!loaded.open(uri, why)) return refusal("DAE file load failure", why);
     ZV_LOG(LOG_INFO, "SceneFactory: DAE file load success");
     integration.createObjects();
     daeDatabase& database = *loaded.getDae().getDatabase();
@@ -186,8 +183,7 @@ int SceneFactory::loadDocument(scene::IScene* scene, const std::string& uri) {
     if (visualScene == nullptr) {
         daeElement* geometry = nullptr;
         database.getElement(&geometry, 0, nullptr, "geometry");
-        fail("SceneFactory: no <visual_scene> node in DAE file", "No <visual_scene> in DAE file",
-             geometry ? "" : "no geometry");
+        return refusal("No <visual_scene> in DAE file", geometry ? "" : "no geometry");
     }
     if (database.getElementCount(nullptr, "animation") > 0) {
         ZV_LOG(LOG_INFO, "SceneFactory: animations are ignored");
@@ -198,11 +194,7 @@ int SceneFactory::loadDocument(scene::IScene* scene, const std::string& uri) {
     math::SimpleTransform axes;
     axes.getMatrix()->copy(documentMatrix(loaded.getRoot()));
     const int count = loadNodes(childrenNamed(*visualScene, "node"), scene, &axes);
-    document = nullptr;
-    library = nullptr;
-    variants.clear();
-    bindPoses.clear();
-    return count;
+    return count == 0 ? refusal("No objects were loaded into world", emptyReason()) : "";
 }
 
 void SceneFactory::startDocument() {

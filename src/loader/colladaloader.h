@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/loadresult.h"
 #include "math/vec3.h"
 
 class daeElement;
@@ -44,8 +45,8 @@ public:
         float repeatU = 1.0f, repeatV = 1.0f, coverageU = 1.0f, coverageV = 1.0f;
     };
 
-    // Throws SceneFactoryError when the document cannot be loaded or yields no object.
-    void load(scene::IScene* scene, const std::string& uri);
+    // Fails, saying why, when the document cannot be loaded or yields no object.
+    [[nodiscard]] LoadResult load(scene::IScene* scene, const std::string& uri);
     // Adds the objects of nodes and of all their descendants; returns how many were added.
     // parentTransform may be null.
     int loadNodes(const std::vector<daeElement*>& nodes, scene::IScene* scene,
@@ -59,7 +60,8 @@ public:
     static void applyMaterialTable(materials::Material& material);
 
 private:
-    int loadDocument(scene::IScene* scene, const std::string& uri);
+    // Why the document yields no objects; empty when it yields some.
+    std::string loadDocument(scene::IScene* scene, const std::string& uri);
     void startDocument();
     // Why a document gave no object, in a few words; empty when nothing more is known.
     std::string emptyReason() const;

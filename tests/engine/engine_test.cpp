@@ -322,10 +322,10 @@ TEST_F(EngineTest, SceneFileLoadsByExtensionAndOtherKindsAreIgnored) {
 
     Engine loaded;
     ASSERT_TRUE(loaded.init(false, ""));
-    loaded.loadFile(model);
-    loaded.loadFile(other);
+    EXPECT_TRUE(loaded.loadFile(model));
+    EXPECT_TRUE(loaded.loadFile(other));
     EXPECT_EQ(loaded.getScene()->getObject("cheia1"), nullptr);
-    loaded.loadFile(saved);
+    EXPECT_TRUE(loaded.loadFile(saved));
     EXPECT_NE(loaded.getScene()->getObject("cheia1"), nullptr);
     for (const std::string& path : {saved, model, other}) std::remove(path.c_str());
 }

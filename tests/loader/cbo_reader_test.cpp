@@ -15,12 +15,10 @@
 #include "scene/octreenode.h"
 #include "scene/octreescene.h"
 #include "scene/sceneobject.h"
-#include "support/log_capture.h"
 
 namespace {
 
 using cbotest::Bytes;
-using orvant::test::LogCapture;
 using zelvanor::CboLoader;
 using zelvanor::materials::Material;
 using zelvanor::math::Vec3;
@@ -98,7 +96,7 @@ std::string fixture(const Tweaks& t = Tweaks()) {
 class CboReaderTest : public ::testing::Test {
 protected:
     void TearDown() override { std::remove(path.c_str()); }
-    bool load(OctreeScene& scene, const std::string& bytes) {
+    zelvanor::LoadResult load(OctreeScene& scene, const std::string& bytes) {
         path = cbotest::tempPath("in");
         cbotest::writeFile(path, bytes);
         return CboLoader::load(&scene, path);
@@ -302,17 +300,19 @@ TEST_F(CboReaderTest, BadInputIsRejectedWithItsOffsetAndTheSceneUntouched) {
          "the file ends inside", 0},
     };
     for (const Case& c : cases) {
-        LogCapture log;
         OctreeScene scene;
         fill(scene);
         Snapshot before(scene);
-        EXPECT_FALSE(load(scene, fixture(c.tweaks))) << c.what;
+        zelvanor::LoadResult result = load(scene, fixture(c.tweaks));
+        EXPECT_FALSE(result) << c.what;
         EXPECT_TRUE(before == Snapshot(scene)) << c.what;
-        std::string text = log.text();
-        EXPECT_NE(std::string::npos, text.find("[ERROR]")) << c.what;
-        EXPECT_NE(std::string::npos, text.find(path)) << c.what;
+        std::string text = result.message();
+        EXPECT_EQ(path, result.file()) << c.what;
+        EXPECT_TRUE(result.hasOffset()) << c.what;
+        EXPECT_EQ(0u, text.find(path)) << c.what;
         EXPECT_NE(std::string::npos, text.find(c.message)) << c.what << "\n" << text;
         if (c.offset) {
+            EXPECT_EQ(c.offset, result.offset()) << c.what;
             EXPECT_NE(std::string::npos, text.find("byte offset " + std::to_string(c.offset)))
                 << c.what << "\n"
                 << text;
@@ -330,7 +330,7 @@ TEST_F(CboReaderTest, ListsShorterThanThePositionsArePaddedWithOneWarning) {
         path = cbotest::tempPath("in");
         cbotest::writeFile(path, fixture(t));
         CboLoader::LoadNotes notes;
-        ASSERT_TRUE(CboLoader::load(&scene, path, nullptr, &notes)) << normals;
+        ASSERT_TRUE(CboLoader::load(&scene, path, &notes)) << normals;
         const zelvanor::render::AttributeList& read =
             scene.getObject("wall")->getRenderable()->getVertexData()->getAttribute(1);
         ASSERT_EQ(3u, read.size());
@@ -359,11 +359,12 @@ TEST_F(CboReaderTest, FileCutAtEveryLengthIsRejectedCleanly) {
 }
 
 TEST_F(CboReaderTest, MissingFileIsReported) {
-    LogCapture log;
     OctreeScene scene;
     path = cbotest::tempPath("missing");
-    EXPECT_FALSE(CboLoader::load(&scene, path));
-    EXPECT_NE(std::string::npos, log.text().find("Cannot open file: " + path));
+    zelvanor::LoadResult result = CboLoader::load(&scene, path);
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(result.hasOffset());
+    EXPECT_EQ(path + ": cannot open the file", result.message());
 }
 
 TEST_F(CboReaderTest, FolderInPlaceOfAFileIsRefused) {

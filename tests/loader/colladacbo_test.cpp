@@ -86,12 +86,14 @@ TEST(ColladaCboRoundTripTest, SavedImportReadsBackTheSameObjectsMeshesAndMateria
                                   "5 0 0 1 6 0 0 0 1</matrix><instance_geometry url=\"#g\"/>"
                                   "</node></visual_scene>")));
     OctreeScene imported;
-    zelvanor::SceneFactory().load(&imported, "file://" + dae.getPath());
+    zelvanor::LoadResult loaded =
+        zelvanor::SceneFactory().load(&imported, "file://" + dae.getPath());
+    ASSERT_TRUE(loaded) << loaded.message();
     TempFile cbo(".cbo", "");
     ASSERT_TRUE(zelvanor::CboLoader::save(&imported, cbo.getPath()));
     OctreeScene readBack;
-    std::string error;
-    ASSERT_TRUE(zelvanor::CboLoader::load(&readBack, cbo.getPath(), &error)) << error;
+    zelvanor::LoadResult read = zelvanor::CboLoader::load(&readBack, cbo.getPath());
+    ASSERT_TRUE(read) << read.message();
 
     std::vector<ObjectSummary> before = summarize(imported);
     std::vector<ObjectSummary> after = summarize(readBack);

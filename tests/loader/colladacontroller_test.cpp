@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "colladaimport.h"
-#include "engine/exception.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -95,9 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(ColladaControllerTest, AControllerLoopPlacesNothing) {
-    EXPECT_THROW(
-        Imported(withControllers(skin("a", "b", "") + skin("b", "a", ""), controlled("body", "a"))),
-        zelvanor::SceneFactoryError);
+    Imported looped(
+        withControllers(skin("a", "b", "") + skin("b", "a", ""), controlled("body", "a")));
+    EXPECT_FALSE(looped.loaded);
 }
 
 TEST(ColladaControllerTest, AnimationsAreIgnoredWithOneLine) {

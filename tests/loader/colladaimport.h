@@ -20,7 +20,7 @@ class Imported {
 public:
     explicit Imported(const std::string& text, zelvanor::SceneFactory factory = {})
         : file(".dae", text) {
-        factory.load(&world, "file://" + file.getPath());
+        loaded = factory.load(&world, "file://" + file.getPath());
     }
 
     std::vector<zelvanor::scene::ISceneObject*> objects() { return *world.getAllObjects(); }
@@ -47,6 +47,7 @@ public:
 
     TempFile file;
     zelvanor::scene::OctreeScene world;
+    zelvanor::LoadResult loaded;
 };
 
 }  // namespace orvant::test::dae

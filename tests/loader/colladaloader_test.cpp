@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "colladatestdocs.h"
-#include "engine/exception.h"
 #include "materials/ctexture.h"
 #include "materials/imaterialgroup.h"
 #include "materials/material.h"
@@ -23,7 +22,6 @@ using namespace orvant::test::dae;
 using orvant::test::LogCapture;
 using orvant::test::TempFile;
 using zelvanor::SceneFactory;
-using zelvanor::SceneFactoryError;
 using zelvanor::materials::Material;
 using zelvanor::scene::ISceneObject;
 using zelvanor::scene::OctreeScene;
@@ -73,7 +71,8 @@ std::string basicScene(const std::string& nodes) {
 class Imported {
 public:
     explicit Imported(const std::string& text) : file(".dae", text) {
-        SceneFactory().load(&world, "file://" + file.getPath());
+        zelvanor::LoadResult loaded = SceneFactory().load(&world, "file://" + file.getPath());
+        EXPECT_TRUE(loaded) << loaded.message();
     }
     std::vector<ISceneObject*> objects() { return *world.getAllObjects(); }
     ISceneObject* object(const std::string& name) { return world.getObject(name); }
@@ -328,7 +327,8 @@ TEST(SceneFactoryTest, DocumentAndItsTextureLoadFromAFolderOfAnyName) {
         SCOPED_TRACE(folder);
         const std::string path = dir.write(std::string(folder) + "/town.dae", textured);
         OctreeScene world;
-        ASSERT_NO_THROW(SceneFactory().load(&world, zelvanor::FilePath(path).toUri()));
+        zelvanor::LoadResult loaded = SceneFactory().load(&world, zelvanor::FilePath(path).toUri());
+        ASSERT_TRUE(loaded) << loaded.message();
         ISceneObject* placed = world.getObject("a");
         ASSERT_NE(placed, nullptr);
         zelvanor::materials::CTexture* texture =
@@ -358,24 +358,21 @@ struct FailureCase {
     const char* name;
     std::string text;  // empty: no file at all
     const char* message;
-    const char* logLine;
+    const char* detail;
 };
 
 class SceneFactoryFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(SceneFactoryFailureTest, RaisesWithItsMessage) {
+TEST_P(SceneFactoryFailureTest, FailsWithItsReasonAndTheFile) {
     const FailureCase& c = GetParam();
-    LogCapture log;
     TempFile file(".dae", c.text);
     const std::string path = c.text.empty() ? file.getPath() + ".absent" : file.getPath();
     OctreeScene world;
-    try {
-        SceneFactory().load(&world, "file://" + path);
-        FAIL() << "no error raised";
-    } catch (const SceneFactoryError& error) {
-        EXPECT_EQ(error.getMessage(), c.message);
-    }
-    EXPECT_TRUE(log.contains(c.logLine)) << log.text();
+    zelvanor::LoadResult result = SceneFactory().load(&world, "file://" + path);
+    ASSERT_FALSE(result) << "no failure reported";
+    EXPECT_EQ(result.reason().rfind(c.message, 0), 0u) << result.reason();
+    EXPECT_NE(result.reason().find(c.detail), std::string::npos) << result.reason();
+    EXPECT_EQ(result.file(), path);
 }
 
 const std::string kLaughs =
@@ -387,15 +384,12 @@ const std::string kLaughs =
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneFactoryFailureTest,
     ::testing::Values(
-        FailureCase{"MissingFile", "", "DAE file load failure",
-                    "SceneFactory DAE file load failure"},
+        FailureCase{"MissingFile", "", "DAE file load failure", "cannot open"},
         FailureCase{"EntityExpansion", kLaughs, "DAE file load failure", "document type"},
-        FailureCase{"NoVisualScene", document("<asset/>"), "No <visual_scene> in DAE file",
-                    "SceneFactory: no <visual_scene> node in DAE file"},
+        FailureCase{"NoVisualScene", document("<asset/>"), "No <visual_scene> in DAE file", ""},
         FailureCase{"OnlyEmptyNodes",
                     basicScene("<node name=\"a\"><node name=\"b\"/></node><node name=\"c\"/>"),
-                    "No objects were loaded into world",
-                    "SceneFactory: No objects were loaded into world"}),
+                    "No objects were loaded into world", ""}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -61,7 +61,8 @@ std::string document(const std::string& geometries, const std::string& nodes) {
 class Imported {
 public:
     explicit Imported(const std::string& text) : file(".dae", text) {
-        SceneFactory().load(&world, "file://" + file.getPath());
+        zelvanor::LoadResult loaded = SceneFactory().load(&world, "file://" + file.getPath());
+        EXPECT_TRUE(loaded) << loaded.message();
     }
     // The material name and diffuse colour each group of the object is drawn with.
     std::string materialsOf(const std::string& name) {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "colladatestdocs.h"
-#include "engine/exception.h"
 #include "loader/colladaloader.h"
 #include "scene/octreescene.h"
 
@@ -11,7 +10,6 @@ namespace {
 
 using namespace orvant::test::dae;
 using zelvanor::SceneFactory;
-using zelvanor::SceneFactoryError;
 
 // The COLLADA root of version 1.5 and its namespace.
 const std::string kCollada15 =
@@ -46,14 +44,10 @@ TEST_P(ColladaRefusalTest, SaysWhyInOneLine) {
     const RefusalCase& c = GetParam();
     orvant::test::TempFile file(".dae", c.text);
     zelvanor::scene::OctreeScene world;
-    try {
-        SceneFactory().load(&world, "file://" + file.getPath());
-        FAIL() << "no error raised";
-    } catch (const SceneFactoryError& error) {
-        EXPECT_EQ(error.getMessage(), c.message);
-        EXPECT_EQ(error.getReason(), c.reason);
-        EXPECT_EQ(error.describe(), std::string(c.message) + ": " + c.reason);
-    }
+    zelvanor::LoadResult result = SceneFactory().load(&world, "file://" + file.getPath());
+    ASSERT_FALSE(result) << "no failure reported";
+    EXPECT_EQ(result.reason(), std::string(c.message) + ": " + c.reason);
+    EXPECT_EQ(result.file(), file.getPath());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,8 +78,12 @@ INSTANTIATE_TEST_SUITE_P(
             "Found Mesh element without <triangles>. Bailing out"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(ColladaRefusalTest, AMessageWithoutReasonDescribesItselfAlone) {
-    EXPECT_EQ(SceneFactoryError("DAE file load failure").describe(), "DAE file load failure");
+TEST(ColladaRefusalTest, AMessageWithoutReasonStandsAlone) {
+    orvant::test::TempFile file(
+        ".dae", document(library("geometries", geometry("g", "Quad", quadMesh("stone")))));
+    zelvanor::scene::OctreeScene world;
+    zelvanor::LoadResult result = SceneFactory().load(&world, "file://" + file.getPath());
+    EXPECT_EQ(result.reason(), "No <visual_scene> in DAE file");
 }
 
 }  // namespace

@@ -309,8 +309,9 @@ protected:
 TEST_F(GeneratedTownGLTest, ImporterFindsWaterAndFloodMarkersAtTheirLevels) {
     for (TownEdition e : {TownEdition::XIV, TownEdition::XXI}) {
         zelvanor::scene::OctreeScene scene;
-        zelvanor::SceneFactory().load(&scene,
-                                      "file://" + path(editionFolder(e) + "/" + kObjectsFile));
+        zelvanor::LoadResult loaded = zelvanor::SceneFactory().load(
+            &scene, "file://" + path(editionFolder(e) + "/" + kObjectsFile));
+        ASSERT_TRUE(loaded) << loaded.message();
         TownLayout town = makeLayout(e, TownSize::Small, 11);
         auto centreY = [&](const char* name) {
             zelvanor::scene::ISceneObject* o = scene.getObject(name);

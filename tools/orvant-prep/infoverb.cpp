@@ -26,11 +26,11 @@ void print(const std::string& text) {
 int describeSceneFile(const std::string& file, bool json) {
     startOffscreenGraphics();
     zelvanor::scene::OctreeScene scene;
-    std::string error;
     zelvanor::CboLoader::LoadNotes notes;
-    if (!zelvanor::CboLoader::load(&scene, file, &error, &notes)) {
+    zelvanor::LoadResult read = zelvanor::CboLoader::load(&scene, file, &notes);
+    if (!read) {
         std::fprintf(stderr, "orvant-prep: cannot read scene file %s: %s\n", file.c_str(),
-                     error.c_str());
+                     read.explanation().c_str());
         return 1;
     }
     SceneInfo info = describe(scene, file, storedSceneType(file));

@@ -8,11 +8,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <filesystem>
 #include <fstream>
 
-#include "engine/exception.h"
 #include "geometry/mesh.h"
 #include "loader/cboloader.h"
 #include "loader/colladaloader.h"
@@ -49,16 +47,10 @@ LoadResult importCollada(zelvanor::scene::IScene& scene, const std::string& path
                          std::string& error) {
     // The document library resolves a relative URI against its own notion of a base, not ours.
     std::string uri = zelvanor::FilePath(fs::absolute(path).string()).toUri();
-    try {
-        zelvanor::SceneFactory().load(&scene, uri);
-    } catch (const zelvanor::Exception& failure) {
-        error = path + ": import failed: " + failure.describe();
-        return LoadResult::Failed;
-    } catch (const std::exception& failure) {
-        error = path + ": import failed: " + failure.what();
-        return LoadResult::Failed;
-    }
-    return LoadResult::Loaded;
+    zelvanor::LoadResult imported = zelvanor::SceneFactory().load(&scene, uri);
+    if (imported) return LoadResult::Loaded;
+    error = path + ": import failed: " + imported.explanation();
+    return LoadResult::Failed;
 }
 
 LoadResult importGltf(zelvanor::scene::IScene& scene, const std::string& path, std::string& error) {
@@ -70,11 +62,10 @@ LoadResult importGltf(zelvanor::scene::IScene& scene, const std::string& path, s
 
 LoadResult readSceneFile(zelvanor::scene::IScene& scene, const std::string& path,
                          std::string& error) {
-    std::string reason;
-    if (zelvanor::CboLoader::load(&scene, zelvanor::FilePath(path).toNativePath(), &reason)) {
-        return LoadResult::Loaded;
-    }
-    error = path + ": not a valid scene file: " + reason;
+    zelvanor::LoadResult read =
+        zelvanor::CboLoader::load(&scene, zelvanor::FilePath(path).toNativePath());
+    if (read) return LoadResult::Loaded;
+    error = path + ": not a valid scene file: " + read.explanation();
     return LoadResult::Failed;
 }
 

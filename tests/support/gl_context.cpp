@@ -7,8 +7,13 @@
 #include <string>
 #include <thread>
 
+#include "render/opengl/glerrors.h"
+
 namespace orvant::test {
 namespace {
+
+// glGetError can keep returning an error (a lost context), so the drain stops after a few.
+constexpr int kMaxErrorsReported = 8;
 
 struct SharedContext {
     Display* display = nullptr;
@@ -91,8 +96,18 @@ void GLTest::SetUp() {
     }
 }
 
+// A test must leave no OpenGL error behind: each one is a call the driver refused. A test that
+// released the context has nothing to ask.
 void GLTest::TearDown() {
+    if (!glXGetCurrentContext()) return;
     glFinish();
+    std::string pending;
+    for (int i = 0; i < kMaxErrorsReported; ++i) {
+        GLenum error = glGetError();
+        if (error == GL_NO_ERROR) break;
+        pending += " " + zelvanor::render::glErrorName(error);
+    }
+    EXPECT_EQ("", pending) << "OpenGL errors left pending by the test";
 }
 
 std::array<std::uint8_t, 4> GLTest::readPixel(int x, int y) const {

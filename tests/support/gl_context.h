@@ -17,6 +17,7 @@ public:
 
 protected:
     void SetUp() override;
+    // Fails the test when it left OpenGL errors pending.
     void TearDown() override;
 
     // RGBA of the pixel at (x, y), y counted from the bottom as OpenGL does.

@@ -12,6 +12,7 @@
 #include <wx/splash.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "engine/project.h"
 #include "filenametext.h"
 #include "glcanvas.h"
+#include "loadreasons.h"
 #include "mendral/ctexturemanager.h"
 #include "orvant_icon.xpm"
 #include "scene/camera.h"
@@ -56,6 +58,8 @@ FrmMainFrame::FrmMainFrame(wxWindow* parent, const wxString& title, const orvant
     showSplash();
     engine = new zelvanor::Engine(orvant::kEdition.edition);
     canvas = new GlCanvas(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, _("GlCanvas"));
+    // Sized before it is first shown, so that no frame is drawn at the toolkit's default size.
+    SetClientSize(1024, 768);
     startEngine();
     canvas->setEngine(engine);
     prepareProject();
@@ -138,29 +142,60 @@ std::string FrmMainFrame::dataFolder() const {
     return orvant::fileNameBytes(wxGetCwd()) + orvant::kEdition.dataFolderSuffix;
 }
 
-void FrmMainFrame::loadDataFolder() {
-    wxString folder = orvant::fileNameText(dataFolder());
+std::vector<std::string> FrmMainFrame::townFiles(const std::string& folder) {
+    wxString name = orvant::fileNameText(folder);
     std::vector<std::string> paths;
-    if (wxDir::Exists(folder)) {
-        wxArrayString files;
-        wxDir::GetAllFiles(folder, &files, "", wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
-        for (const wxString& file : files) paths.push_back(orvant::fileNameBytes(file));
+    if (!wxDir::Exists(name)) {
+        problems.folderMissing(folder);
+        return paths;
     }
+    wxArrayString files;
+    wxDir::GetAllFiles(name, &files, "", wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    for (const wxString& file : files) paths.push_back(orvant::fileNameBytes(file));
     std::sort(paths.begin(), paths.end());
+    if (std::none_of(paths.begin(), paths.end(), orvant::isTownFile)) problems.folderEmpty(folder);
+    return paths;
+}
+
+void FrmMainFrame::loadDataFolder() {
+    const std::string folder = dataFolder();
+    std::vector<std::string> paths = townFiles(folder);
     for (std::size_t i = 0; i < paths.size(); ++i) {
         showProgress(paths[i], i, paths.size());
         wxFileName name(orvant::fileNameText(paths[i]));
         name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-        // A file that fails is logged by the engine; the rest of the town still loads.
-        engine->loadFile(orvant::fileNameBytes(name.GetFullPath()));
+        loadFile(orvant::fileNameBytes(name.GetFullPath()), orvant::shownName(paths[i], folder));
     }
     showProgress("", paths.size(), paths.size());
+    problems.texturesMissing(zelvanor::CTextureManager::instance().missingFiles());
+    reportProblems();
     setupScene();
     sceneReady = true;
     createWalker();
     engine->getScene()->compile();
     engine->enablePhysics();
     engine->getScene()->getCamera(zelvanor::viewer::kMainCamera)->walking = true;
+}
+
+void FrmMainFrame::loadFile(const std::string& path, const std::string& shown) {
+    // A file that fails is logged by the engine; the rest of the town still loads.
+    zelvanor::LoadResult result = engine->loadFile(path);
+    if (!orvant::isTownFile(path)) return;
+    if (result) {
+        problems.fileLoaded();
+    } else {
+        problems.fileRefused(shown, result.explanation());
+    }
+}
+
+void FrmMainFrame::reportProblems() {
+    for (const std::string& line : problems.lines()) {
+        std::fprintf(stderr, "orvant: %s\n", line.c_str());
+        ZV_LOG(zelvanor::LOG_ERROR, "%s", line.c_str());
+    }
+    // A screenshot of no town is no screenshot: the run says so by its status.
+    if (problems.nothingLoaded() && !options.screenshot.empty()) orvant::exitStatus() = 1;
+    canvas->showProblems(problems.lines());
 }
 
 void FrmMainFrame::setupScene() {

@@ -4,10 +4,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "authoringdialogs.h"
 #include "camera/ccamera.h"
 #include "camera/cprojection.h"
+#include "loadproblems.h"
 #include "options.h"
 
 class GlCanvas;
@@ -50,6 +52,7 @@ public:
     zelvanor::Engine* getEngine() const { return engine; }
     GlCanvas* getCanvas() const { return canvas; }
     bool isSceneReady() const { return sceneReady; }
+    const orvant::LoadProblems& getProblems() const { return problems; }
 
     // The folder the town is loaded from: the option's folder, or the edition's folder beside the
     // working directory.
@@ -63,6 +66,12 @@ private:
     void startEngine();
     void failStart();
     void prepareProject();
+    // The town files of the folder, sorted; a missing or empty folder is noted as a problem.
+    std::vector<std::string> townFiles(const std::string& folder);
+    // shown: the file's name as the visitor is told it, relative to the data folder.
+    void loadFile(const std::string& path, const std::string& shown);
+    // On stderr, in the log and on the canvas.
+    void reportProblems();
 
     // The authoring commands, in frmmainframecommands.cpp.
     void bindCommands();
@@ -87,6 +96,7 @@ private:
     GlCanvas* canvas = nullptr;
     bool sceneReady = false;
     orvant::Options options;
+    orvant::LoadProblems problems;
     wxSplashScreen* splash = nullptr;
     wxBitmap splashImage;
     std::unique_ptr<AuthoringDialogs> dialogs = std::make_unique<WxAuthoringDialogs>();

@@ -68,7 +68,7 @@ void FrmMainFrame::bindCommands() {
 void FrmMainFrame::loadEntry(const wxString& folder, const wxString& entry) {
     std::string path = orvant::fileNameBytes(entryPath(folder, entry));
     ZV_LOG(zelvanor::LOG_INFO, "Loading: %s", path.c_str());
-    engine->loadFile(path);
+    loadFile(path, orvant::fileNameBytes(entry));
 }
 
 void FrmMainFrame::onLoadDirectory(wxCommandEvent&) {

@@ -3,7 +3,9 @@
 #include <GL/glew.h>
 #include <wx/dcclient.h>
 #include <wx/image.h>
+#include <wx/log.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/engine.h"
@@ -11,6 +13,8 @@
 #include "engine/project.h"
 #include "filenametext.h"
 #include "options.h"
+#include "render/framestats.h"
+#include "render/overlayimage.h"
 #include "scene/camera.h"
 #include "scene/iscene.h"
 
@@ -69,6 +73,26 @@ void GlCanvas::setDefaults() {
     pacer.startFrame();
 }
 
+void GlCanvas::setEngine(zelvanor::Engine* value) {
+    engine = value;
+    if (!engine) return;
+    mapProjection = orvant::MapProjection::fit(engine->getViewpoints());
+    // The window may have taken its size before there was an engine to tell.
+    const wxSize size = GetClientSize();
+    engine->resize(static_cast<float>(size.GetWidth()), static_cast<float>(size.GetHeight()));
+}
+
+void GlCanvas::showProblems(const std::vector<std::string>& lines) {
+    std::vector<std::string> shown = lines;
+    if (!shown.empty()) shown.push_back("(any key or click closes this list)");
+    problemsPanel.setLines(shown);
+}
+
+void GlCanvas::runScript(std::unique_ptr<orvant::ViewerScript> value) {
+    script = std::move(value);
+    if (script) problemsPanel.hide();
+}
+
 void GlCanvas::takeScreenshotAfter(int frames, const std::string& fileName) {
     screenshotFrames = frames;
     screenshotFile = fileName;
@@ -78,16 +102,20 @@ void GlCanvas::renderFrame() {
     // Without a current context there is nothing to draw into.
     if (!ready) return;
     pacer.startFrame();
+    zelvanor::render::frameStats().reset();
     if (engine) {
         engine->step();
         zelvanor::Project::instance().renderPasses();
         engine->render();
+        drawPanels(static_cast<int>(engine->getWidth()), static_cast<int>(engine->getHeight()));
         if (tracing) logCamera();
         followWalker();
     }
     // A software or deferred driver would otherwise draw the frame inside the swap, after the
     // wait, and every frame would be presented its drawing time later than the minimum.
     glFinish();
+    if (screenshotRequested) saveRequestedScreenshot();
+    countFrame();
     pacer.waitForMinimum();
     if (script && engine) script->afterFrame(this, engine, camera);
     if (!script || script->isDone()) checkScreenshot();
@@ -109,14 +137,66 @@ void GlCanvas::logCamera() {
            at.x, at.y, at.z, to.x, to.y, to.z);
 }
 
+zelvanor::render::OverlayPlacement GlCanvas::overlayPlacement() const {
+    const wxSize size = GetClientSize();
+    return zelvanor::render::overlayPlacement(size.GetWidth(), size.GetHeight());
+}
+
+void GlCanvas::drawWalkerOnMap(int width, int height) {
+    if (!menuExpanded || !camera || !mapProjection.isValid()) return;
+    const zelvanor::math::Vec3& at = camera->getPosition();
+    const zelvanor::math::Vec3& facing = camera->getDirection();
+    float x = 0.0f, y = 0.0f, dx = 0.0f, dy = 0.0f;
+    mapProjection.toMap(at.x, at.z, x, y);
+    mapProjection.directionToMap(facing.x, facing.z, dx, dy);
+    if (dx == 0.0f && dy == 0.0f) dy = -1.0f;
+    // A walker beyond the map's edge is shown at the edge, still pointing the way it faces.
+    x = std::clamp(x, orvant::kMapLeft + 12.0f, orvant::kMapRight - 12.0f);
+    y = std::clamp(y, 12.0f, orvant::kMapBottom - 12.0f);
+    const zelvanor::render::OverlayPlacement placement = overlayPlacement();
+    const float wx = placement.windowX(x), wy = placement.windowY(y);
+    static const float kOutline[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    static const float kFill[4] = {1.0f, 0.85f, 0.0f, 1.0f};
+    const float length = 22.0f * placement.scale;
+    zelvanor::render::drawOverlayTriangles(orvant::markerArrow(wx, wy, dx, dy, length + 6.0f),
+                                           kOutline, width, height);
+    zelvanor::render::drawOverlayTriangles(orvant::markerArrow(wx, wy, dx, dy, length), kFill,
+                                           width, height);
+}
+
+void GlCanvas::countFrame() {
+    const double workMs = std::chrono::duration<double, std::milli>(pacer.elapsed()).count();
+    const zelvanor::render::FrameStats& drawn = zelvanor::render::frameStats();
+    statistics.frameDone(zelvanor::Engine::processClock(), workMs, drawn.triangles,
+                         drawn.drawCalls);
+    if (settings.statistics && !statistics.line().empty()) {
+        statisticsPanel.setLines({statistics.line()});
+    }
+}
+
+void GlCanvas::drawPanels(int width, int height) {
+    drawWalkerOnMap(width, height);
+    if (messagePanel.isShown() && zelvanor::Engine::processClock() > messageUntil) {
+        messagePanel.hide();
+    }
+    int bottom = height - 8;
+    if (settings.statistics && statisticsPanel.isShown()) {
+        statisticsPanel.draw(8, bottom - statisticsPanel.height(), width, height);
+        bottom -= statisticsPanel.height() + 4;
+    }
+    messagePanel.draw(8, bottom - messagePanel.height(), width, height);
+    // Below the folded strips at the top, clear of the map's title.
+    problemsPanel.draw(20, 60, width, height);
+}
+
 void GlCanvas::checkScreenshot() {
     if (screenshotFile.empty() || --screenshotFrames > 0) return;
-    if (!saveScreenshot()) orvant::exitStatus() = 1;
+    if (!saveScreenshot(screenshotFile)) orvant::exitStatus() = 1;
     screenshotFile.clear();
     GetParent()->Close(true);
 }
 
-bool GlCanvas::saveScreenshot() {
+bool GlCanvas::saveScreenshot(const std::string& fileName) {
     wxSize size = GetClientSize();
     int width = size.GetWidth();
     int height = size.GetHeight();
@@ -132,8 +212,10 @@ bool GlCanvas::saveScreenshot() {
     for (int y = 0; y < height; ++y) {
         std::copy_n(pixels.data() + (height - 1 - y) * row, row, target + y * row);
     }
-    if (!image.SaveFile(orvant::fileNameText(screenshotFile), wxBITMAP_TYPE_PNG)) {
-        ZV_LOG(zelvanor::LOG_ERROR, "Cannot write screenshot: %s", screenshotFile.c_str());
+    // The failure is told by the caller, not by a toolkit message box over the view.
+    wxLogNull quiet;
+    if (!image.SaveFile(orvant::fileNameText(fileName), wxBITMAP_TYPE_PNG)) {
+        ZV_LOG(zelvanor::LOG_ERROR, "Cannot write screenshot: %s", fileName.c_str());
         return false;
     }
     return true;

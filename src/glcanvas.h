@@ -2,14 +2,21 @@
 
 // GLEW must come before any other OpenGL header, the toolkit's included.
 #include <GL/glew.h>
+#include <wx/confbase.h>
 #include <wx/glcanvas.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls.h"
 #include "framepacer.h"
+#include "framestatistics.h"
+#include "mapmarker.h"
+#include "overlaypanel.h"
+#include "render/overlayplacement.h"
 #include "viewerscript.h"
+#include "viewersettings.h"
 
 namespace zelvanor {
 class Engine;
@@ -29,22 +36,31 @@ public:
     // The context can only be made current once the window is on screen; until then the
     // OpenGL defaults wait.
     bool makeCurrent();
-    void setEngine(zelvanor::Engine* value) { engine = value; }
+    void setEngine(zelvanor::Engine* value);
     void setCamera(zelvanor::scene::Camera* value) { camera = value; }
     // After that many frames, save the view as a PNG file and close the frame.
     void takeScreenshotAfter(int frames, const std::string& fileName);
     // Logs the scene's bounds once and the camera's placement every 100 frames, for long runs.
     void traceCamera() { tracing = true; }
     // Steps taken on the viewer's own after each frame; a screenshot waits until they are done.
-    void runScript(std::unique_ptr<orvant::ViewerScript> value) { script = std::move(value); }
+    // The problems panel is put away first: it would take the script's first key or click.
+    void runScript(std::unique_ptr<orvant::ViewerScript> value);
     void renderFrame();
+    // Reads the visitor's kept settings from the store, which takes them back whenever the
+    // visitor changes one.
+    void useSettings(std::unique_ptr<wxConfigBase> store);
+    const orvant::ViewerSettings& getSettings() const { return settings; }
+    // Shown over the view, one line each, until a key or a click dismisses them.
+    void showProblems(const std::vector<std::string>& lines);
 
     bool isReady() const { return ready; }
     bool isStereo() const { return stereo; }
     bool isMenuExpanded() const { return menuExpanded; }
     bool isWaterFloorOn() const { return waterFloorOn; }
-    const orvant::ViewerSettings& getSettings() const { return settings; }
     void setSettings(const orvant::ViewerSettings& value) { settings = value; }
+    // Where the overlay lies in the canvas as it is now sized.
+    zelvanor::render::OverlayPlacement overlayPlacement() const;
+    bool areProblemsShown() const { return problemsPanel.isShown(); }
 
 private:
     void setDefaults();
@@ -54,8 +70,17 @@ private:
     void onEnterWindow(wxMouseEvent& event);
     void onIdle(wxIdleEvent& event);
     void checkScreenshot();
-    bool saveScreenshot();
+    bool saveScreenshot(const std::string& fileName);
     void logCamera();
+    void drawPanels(int width, int height);
+    void countFrame();
+    void keepSettings();
+    void toggleStatistics();
+    void toggleFullScreen();
+    // Writes the view to a time-stamped PNG file and says where, on screen and on stdout.
+    void saveRequestedScreenshot();
+    void tell(const std::string& message);
+    void drawWalkerOnMap(int width, int height);
 
     // Input handling, in glcanvasinput.cpp.
     void onKeyDown(wxKeyEvent& event);
@@ -83,13 +108,22 @@ private:
     orvant::MouseLook look;
     bool waterFloorOn = true;
     orvant::JumpState jumpState;
-    orvant::ViewerSettings settings;
     orvant::FramePacer pacer;
     bool stereo = false;
     bool menuExpanded = false;
     int screenshotFrames = 0;
     std::string screenshotFile;
     std::unique_ptr<orvant::ViewerScript> script;
+    orvant::OverlayPanel problemsPanel{12};
+    orvant::OverlayPanel statisticsPanel{10};
+    orvant::OverlayPanel messagePanel{11};
+    double messageUntil = 0.0;
+    orvant::FrameStatistics statistics;
+    orvant::ViewerSettings settings;
+    std::unique_ptr<wxConfigBase> settingsStore;
+    bool screenshotRequested = false;
+    // Fitted to the engine's map spots when the engine is set.
+    orvant::MapProjection mapProjection;
     bool tracing = false;
     long tracedFrames = 0;
 };

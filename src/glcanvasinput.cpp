@@ -7,6 +7,7 @@
 #include "geometry/iboundingvolume.h"
 #include "glcanvas.h"
 #include "math/itransform.h"
+#include "render/overlayplacement.h"
 #include "scene/camera.h"
 #include "scene/iscene.h"
 #include "scene/isceneobject.h"
@@ -44,6 +45,11 @@ bool isArrow(int keyCode) {
 
 void GlCanvas::onKeyDown(wxKeyEvent& event) {
     if (!camera || !engine) return;
+    // The first key after start-up problems only puts their panel away.
+    if (problemsPanel.isShown()) {
+        problemsPanel.hide();
+        return;
+    }
     int keyCode = event.GetKeyCode();
     if (isArrow(keyCode)) {
         if (camera->walking) {
@@ -62,6 +68,12 @@ void GlCanvas::onKeyDown(wxKeyEvent& event) {
         engine->toggleOverlay(2);
     } else if (keyCode == WXK_ESCAPE) {
         confirmQuit();
+    } else if (keyCode == WXK_F3) {
+        toggleStatistics();
+    } else if (keyCode == WXK_F11) {
+        toggleFullScreen();
+    } else if (keyCode == WXK_F12) {
+        screenshotRequested = true;
     }
 }
 
@@ -100,9 +112,11 @@ void GlCanvas::toggleStereo() {
 }
 
 void GlCanvas::confirmQuit() {
-    int answer =
-        wxMessageBox("Pretende realmente sair?", "Valdora virtual", wxYES_NO | wxNO_DEFAULT);
-    if (answer == wxYES) GetParent()->Close(true);
+    wxMessageDialog dialog(nullptr, "Pretende realmente sair?", "Valdora virtual",
+                           wxYES_NO | wxNO_DEFAULT);
+    // The buttons answer in the question's language.
+    dialog.SetYesNoLabels(wxString::FromUTF8("&Sim"), wxString::FromUTF8("&Não"));
+    if (dialog.ShowModal() == wxID_YES) GetParent()->Close(true);
 }
 
 void GlCanvas::onKeyUp(wxKeyEvent& event) {
@@ -127,9 +141,16 @@ void GlCanvas::onMotion(wxMouseEvent& event) {
 void GlCanvas::onLeftUp(wxMouseEvent& event) {
     event.Skip();
     if (!engine || !engine->getScene()) return;
+    if (problemsPanel.isShown()) {
+        problemsPanel.hide();
+        return;
+    }
     zelvanor::scene::Camera* main = engine->getScene()->getCamera(kCharacter);
     if (menuExpanded) {
-        engine->selectViewpointAt(event.GetX(), event.GetY(), main);
+        // The map is drawn scaled to the window; its spots are keyed in the layout's pixels.
+        const zelvanor::render::OverlayPlacement placement = overlayPlacement();
+        engine->selectViewpointAt(placement.layoutX(event.GetX()), placement.layoutY(event.GetY()),
+                                  main);
         menuExpanded = false;
         engine->toggleOverlay(2);
         return;

@@ -21,6 +21,10 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
     bool framesGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& option = arguments[i];
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+            continue;
+        }
         if (option == "--trace-camera") {
             options.traceCamera = true;
             continue;
@@ -65,12 +69,20 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
 
 std::string usageText(const std::string& program) {
     return "usage: " + program +
-           " [--data DIR] [--log FILE] [--trace-camera] [--screenshot FILE.png [--frames N]]\n"
+           " [--data DIR] [--log FILE] [--trace-camera] [--viewpoint N] [--stereo]\n"
+           "       [--under-water] [--screenshot FILE.png [--frames N]] [--tour-check FILE]"
+           " [--help]\n"
            "  --data DIR          load the town from DIR instead of the edition's data folder\n"
            "  --log FILE          write every log line to FILE\n"
            "  --trace-camera      log the camera's position every 100 frames\n"
+           "  --viewpoint N       start at map spot N (from 1)\n"
+           "  --stereo            start in the red/cyan stereo view\n"
+           "  --under-water       start below the water of a flooded street\n"
            "  --screenshot FILE   after start-up draw N frames (default 5), save the view as PNG,"
-           " exit\n";
+           " exit\n"
+           "  --frames N          frames drawn before the screenshot\n"
+           "  --tour-check FILE   visit every map spot, write where the eye settled to FILE, exit\n"
+           "  --help              print this usage and exit\n";
 }
 
 }  // namespace orvant

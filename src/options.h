@@ -12,11 +12,11 @@ struct Options {
     std::string screenshot;    // empty: run interactively
     int frames = 5;            // frames drawn before the screenshot is taken
     bool traceCamera = false;  // log the main camera's placement every 100 frames
-    // Not in the usage text: for checks and screenshots.
     std::string tourCheck;  // visit every map spot, write where the eye settled to this file, exit
     int viewpoint = 0;      // from 1: start at that entry of the edition's map spots
     bool underWater = false;  // start below the water of a flooded street
     bool stereo = false;      // start in stereo
+    bool help = false;        // print the usage and exit, before any window opens
 };
 
 // Reads the arguments after the program name. On a mistake returns false with the reason in error.

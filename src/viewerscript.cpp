@@ -11,6 +11,7 @@
 #include "geometry/iboundingvolume.h"
 #include "math/itransform.h"
 #include "render/opengl/lispsmalgorithm.h"
+#include "render/overlayplacement.h"
 #include "scene/camera.h"
 #include "scene/iscene.h"
 #include "scene/isceneobject.h"
@@ -86,7 +87,11 @@ void ViewerScript::addJump(int index) {
         if (index < 0 || index >= static_cast<int>(table.size())) return true;
         auto spot = std::next(table.begin(), index)->first;
         sendKey(WXK_F2);
-        sendClick(spot.first + kMapLeft, spot.second);
+        const wxSize size = canvas->GetClientSize();
+        const auto placement =
+            zelvanor::render::overlayPlacement(size.GetWidth(), size.GetHeight());
+        sendClick(static_cast<int>(std::lround(placement.windowX(spot.first + kMapLeft))),
+                  static_cast<int>(std::lround(placement.windowY(spot.second))));
         return true;
     });
 }

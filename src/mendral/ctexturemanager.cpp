@@ -1,6 +1,7 @@
 #include "mendral/ctexturemanager.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "engine/logger.h"
@@ -88,6 +89,20 @@ materials::CTexture* CTextureManager::getByGlName(unsigned name) const {
     for (materials::CTexture* texture : textures)
         if (texture->getGlName() == name) return texture;
     return nullptr;
+}
+
+}  // namespace zelvanor
+
+namespace zelvanor {
+
+std::vector<std::string> CTextureManager::missingFiles() const {
+    std::vector<std::string> missing;
+    for (const materials::CTexture* texture : textures) {
+        // Read as the loader reads it: a scene file may name it the Windows way.
+        if (!std::ifstream(filenames::plainName(texture->getFileName()), std::ios::binary))
+            missing.push_back(texture->getLabel());
+    }
+    return missing;
 }
 
 }  // namespace zelvanor

@@ -31,6 +31,8 @@ public:
     // The first texture whose OpenGL name is name, or null.
     materials::CTexture* getByGlName(unsigned name) const;
     std::size_t size() const { return textures.size(); }
+    // Labels of the textures whose file cannot be opened, in the order the textures were made.
+    std::vector<std::string> missingFiles() const;
 
 private:
     CTextureManager() = default;

@@ -4,6 +4,7 @@
 #include "materials/ctexturedevil.h"
 #include "render/irenderalgorithm.h"
 #include "render/opengl/gloverlay.h"
+#include "render/overlayplacement.h"
 #include "render/pickcolour.h"
 #include "render/rendererfactory.h"
 #include "scene/camera.h"
@@ -124,11 +125,13 @@ void RenderManager::drawOverlay(int width, int height) {
     renderer->disableDepthTest();
     renderer->disableLighting();
     enableOverlayBlending();
+    const OverlayPlacement placement = overlayPlacement(width, height);
     helpTexture->bind();
-    drawOverlayQuad(helpPanelQuad(helpTexture->getWidth(), helpTexture->getHeight(), helpUnfolded));
+    drawOverlayQuad(placement.place(
+        helpPanelQuad(helpTexture->getWidth(), helpTexture->getHeight(), helpUnfolded)));
     helpTexture->unbind();
     menuTexture->bind();
-    drawOverlayQuad(menuBarQuad(edition, menuUnfolded));
+    drawOverlayQuad(placement.place(menuBarQuad(edition, menuUnfolded)));
     menuTexture->unbind();
     disableOverlayBlending();
     renderer->enableLighting();

@@ -3,6 +3,8 @@
 #include <IL/il.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "materials/ctexture.h"
 #include "support/gl_context.h"
 #include "support/log_capture.h"
@@ -100,6 +102,21 @@ TEST_F(TextureManagerGLTest, EachFailedFileKeepsItsOwnTexture) {
     EXPECT_EQ(0u, manager().addTexture(dir.file("texturas/none-a.jpg")));
     ASSERT_NE(nullptr, manager().getByGlName(0));
     EXPECT_EQ(0u, manager().getByGlName(0)->getGlName());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextureManagerGLTest, MissingFilesNamesOnlyTheTexturesWhoseFileIsGone) {
+    manager().addTexture(dir.file("texturas/wood.tga"));
+    manager().addTexture(dir.file("texturas/gone.jpg"));
+    std::vector<std::string> missing = manager().missingFiles();
+    auto named = [&](const std::string& label) {
+        return std::find(missing.begin(), missing.end(), label) != missing.end();
+    };
+    EXPECT_TRUE(named("texturas/gone.jpg"));
+    EXPECT_FALSE(named("texturas/wood.tga"));
 }
 
 }  // namespace

@@ -478,6 +478,51 @@ TEST_F(FrameCommandsGLTest, QuitClosesTheFrame) {
     EXPECT_TRUE(closed);
 }
 
+// A scene file cut short beside a whole one: the whole one loads, the cut one is named with its
+// reason in the panel over the view, and the first key only puts the panel away.
+TEST_F(FrameCommandsGLTest, CutSceneFileIsListedAndTheFirstKeyPutsTheListAway) {
+    writeSceneFile("ground", root / "whole.cbo");
+    std::ifstream in(root / "whole.cbo", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(root / "data" / "cut.cbo", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    orvant::Options options;
+    options.dataFolder = (root / "data").string();
+    start(options);
+
+    const std::vector<std::string>& lines = frame->getProblems().lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("Not loaded: cut.cbo: ", 0), 0u) << lines[0];
+    EXPECT_FALSE(frame->getProblems().nothingLoaded());
+    EXPECT_TRUE(frame->getCanvas()->areProblemsShown());
+    key(WXK_F2);
+    EXPECT_FALSE(frame->getCanvas()->areProblemsShown());
+    EXPECT_FALSE(frame->getCanvas()->isMenuExpanded());
+}
+
+TEST_F(FrameCommandsGLTest, MissingOrEmptyDataFolderLoadsNothingAndSaysWhich) {
+    fs::create_directories(root / "empty");
+    std::ofstream(root / "empty" / "notes.txt") << "no town here";
+    struct Case {
+        fs::path folder;
+        std::string line;
+    } cases[] = {
+        {root / "none", "Data folder not found: " + (root / "none").string()},
+        {root / "empty",
+         "No town files (.dae, .cbo) in the data folder: " + (root / "empty").string()},
+    };
+    for (const Case& c : cases) {
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+        orvant::Options options;
+        options.dataFolder = c.folder.string();
+        start(options);
+        EXPECT_EQ(frame->getProblems().lines(), std::vector<std::string>{c.line});
+        EXPECT_TRUE(frame->getProblems().nothingLoaded());
+    }
+}
+
 class TestApp : public wxApp {
 public:
     bool OnInit() override { return true; }

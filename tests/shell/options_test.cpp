@@ -30,6 +30,15 @@ TEST(OptionsTest, EveryOptionTakesItsValue) {
     EXPECT_TRUE(options.traceCamera);
 }
 
+TEST(OptionsTest, HelpIsAskedForByEitherSpellingWhateverElseIsGiven) {
+    for (const char* spelling : {"--help", "-h"}) {
+        Options options;
+        std::string error;
+        ASSERT_TRUE(parseOptions({"--stereo", spelling}, options, error)) << error;
+        EXPECT_TRUE(options.help) << spelling;
+    }
+}
+
 struct BadOptions {
     const char* name;
     std::vector<std::string> arguments;
@@ -57,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OptionsTest, UsageNamesEveryOption) {
     std::string usage = usageText("orvant-xiv");
-    for (const char* option : {"--data", "--log", "--trace-camera", "--screenshot", "--frames"}) {
+    for (const char* option :
+         {"--data", "--log", "--trace-camera", "--screenshot", "--frames", "--viewpoint",
+          "--stereo", "--under-water", "--tour-check", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

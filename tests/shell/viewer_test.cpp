@@ -6,24 +6,10 @@
 #include <string>
 
 #include "support/case_name.h"
-#include "viewerlayout.h"
-#include "viewersession.h"
+#include "viewerfixture.h"
 
 namespace orvanttest {
 namespace {
-
-constexpr double kStartTime = 180.0;
-constexpr double kReactionTime = 60.0;
-const char* const kDialogTitle = "^Valdora virtual$";
-
-struct Edition {
-    const char* name;
-    const char* executable;
-    const char* titlePattern;
-};
-
-const Edition kXiv{"xiv", ORVANT_VIEWER_XIV, "^Valdora virtual \\(sec\\. XIV\\)$"};
-const Edition kXxi{"xxi", ORVANT_VIEWER_XXI, "^Valdora virtual \\(sec\\. XXI\\)$"};
 
 // Reads the size from a PNG file's header; false when the file is not a PNG.
 bool pngSize(const std::string& path, std::uint32_t& width, std::uint32_t& height) {
@@ -40,61 +26,6 @@ bool pngSize(const std::string& path, std::uint32_t& width, std::uint32_t& heigh
     height = big(20);
     return true;
 }
-
-class ViewerTest : public ::testing::Test {
-protected:
-    // Starts the edition on its demo town, or on the still scene, and waits for its window.
-    void start(const Edition& edition, bool still, std::vector<std::string> arguments = {}) {
-        layout = makeDemoLayout(edition.name);
-        if (still) useStillScene(layout);
-        session = std::make_unique<ViewerSession>(edition.executable, layout.workdir, arguments);
-        window = session->waitForWindow(edition.titlePattern, kStartTime);
-        ASSERT_NE(window, 0u) << session->output();
-    }
-
-    // Waits for the first frame at full size: the window opens smaller and blank.
-    bool waitForFirstFrame(Capture& frame) {
-        return waitUntil(
-            [&] {
-                frame = session->capture(window);
-                return frame.width == 1024 && frame.height == 768 && frame.distinctColours() > 4;
-            },
-            kStartTime);
-    }
-
-    // Takes the keyboard focus and waits for the walker to stand still on the still scene. A
-    // tap of the arrow key puts the brakes on, so that nothing drifts after the landing.
-    Capture settle() {
-        Capture still;
-        EXPECT_TRUE(waitForFirstFrame(still)) << session->output();
-        session->focus(window);
-        session->xdotool("key Down");
-        EXPECT_TRUE(session->waitForStill(window, still, kStartTime)) << session->output();
-        return still;
-    }
-
-    bool changes(const Capture& before, int x0, int y0, int x1, int y1, int atLeast) {
-        return waitUntil(
-            [&] {
-                Capture now = session->capture(window);
-                return now.width == before.width && now.height == before.height &&
-                       now.differences(before, x0, y0, x1, y1) >= atLeast;
-            },
-            kReactionTime);
-    }
-
-    Window openQuitDialog() {
-        session->xdotool("key Escape");
-        Window dialog = session->waitForWindow(kDialogTitle, kReactionTime);
-        EXPECT_NE(dialog, 0u);
-        if (dialog) session->xdotool("windowfocus --sync " + std::to_string(dialog));
-        return dialog;
-    }
-
-    ViewerLayout layout;
-    std::unique_ptr<ViewerSession> session;
-    Window window = 0;
-};
 
 class ViewerEditionTest : public ViewerTest, public ::testing::WithParamInterface<Edition> {};
 
@@ -152,11 +83,12 @@ TEST_F(ViewerTest, EscapeThenNoKeepsTheViewerRunning) {
     EXPECT_NE(session->findWindow(kXiv.titlePattern), 0u);
 }
 
-TEST_F(ViewerTest, EscapeThenYesEndsTheViewerWithStatusZero) {
+// The question is Portuguese and so are its buttons: "Sim" answers it with Alt+S.
+TEST_F(ViewerTest, EscapeThenSimEndsTheViewerWithStatusZero) {
     start(kXiv, true);
     settle();
     ASSERT_NE(openQuitDialog(), 0u);
-    session->xdotool("key alt+y");
+    session->xdotool("key alt+s");
     ASSERT_TRUE(session->waitForExit(kReactionTime));
     EXPECT_EQ(session->exitStatus(), 0) << session->output();
 }
@@ -165,17 +97,18 @@ struct ScreenshotCase {
     const char* name;
     bool dataFolder;
     const char* file;
+    int status;  // a view of no town at all is a failed run
 };
 
 class ScreenshotTest : public ViewerTest, public ::testing::WithParamInterface<ScreenshotCase> {};
 
-TEST_P(ScreenshotTest, WritesAPngOfTheClientAreaAndEndsWithStatusZero) {
+TEST_P(ScreenshotTest, WritesAPngOfTheClientAreaAndEndsWithItsStatus) {
     layout = makeDemoLayout("xiv");
     if (!GetParam().dataFolder) std::filesystem::remove_all(layout.dataFolder);
     std::string shot = layout.root + "/" + GetParam().file;
     ViewerSession run(kXiv.executable, layout.workdir, {"--screenshot", shot, "--frames", "3"});
     ASSERT_TRUE(run.waitForExit(kStartTime));
-    EXPECT_EQ(run.exitStatus(), 0) << run.output();
+    EXPECT_EQ(run.exitStatus(), GetParam().status) << run.output();
     std::uint32_t width = 0, height = 0;
     ASSERT_TRUE(pngSize(shot, width, height));
     EXPECT_EQ(width, 1024u);
@@ -183,10 +116,10 @@ TEST_P(ScreenshotTest, WritesAPngOfTheClientAreaAndEndsWithStatusZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Towns, ScreenshotTest,
-                         ::testing::Values(ScreenshotCase{"DemoTown", true, "shot.png"},
-                                           ScreenshotCase{"NoDataFolder", false, "shot.png"},
-                                           ScreenshotCase{"AccentedFileName", false,
-                                                          "vista-ç.png"}),
+                         ::testing::Values(ScreenshotCase{"DemoTown", true, "shot.png", 0},
+                                           ScreenshotCase{"NoDataFolder", false, "shot.png", 1},
+                                           ScreenshotCase{"AccentedFileName", true, "vista-ç.png",
+                                                          0}),
                          orvant::test::CaseName());
 
 TEST_F(ViewerTest, BrokenDocumentIsReportedAndTheRestOfTheTownLoads) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -43,7 +44,8 @@ int Capture::distinctColours() const {
 }
 
 ViewerSession::ViewerSession(const std::string& executable, const std::string& workdir,
-                             const std::vector<std::string>& arguments) {
+                             const std::vector<std::string>& arguments,
+                             const std::map<std::string, std::string>& environment) {
     display = XOpenDisplay(nullptr);
     EXPECT_NE(display, nullptr) << "no X display";
     logFile = workdir + "/../viewer-output.txt";
@@ -54,6 +56,17 @@ ViewerSession::ViewerSession(const std::string& executable, const std::string& w
         dup2(out, 1);
         dup2(out, 2);
         setenv("ORVANT_ABORT_ON_ASSERT", "1", 1);
+        // The viewer keeps its settings under the layout, never in the user's own folder.
+        const std::string root = std::filesystem::path(workdir).parent_path().string();
+        setenv("HOME", root.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+        for (const auto& [name, value] : environment) {
+            if (value.empty()) {
+                unsetenv(name.c_str());
+            } else {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
+        }
         std::vector<char*> argv{const_cast<char*>(executable.c_str())};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,10 @@ struct Capture {
 // One run of a viewer executable in its own process, with its output kept in a log file.
 class ViewerSession {
 public:
+    // environment: variables set for the viewer; an empty value removes the variable.
     ViewerSession(const std::string& executable, const std::string& workdir,
-                  const std::vector<std::string>& arguments);
+                  const std::vector<std::string>& arguments,
+                  const std::map<std::string, std::string>& environment = {});
     ~ViewerSession();
     ViewerSession(const ViewerSession&) = delete;
     ViewerSession& operator=(const ViewerSession&) = delete;

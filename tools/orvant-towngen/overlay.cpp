@@ -187,6 +187,8 @@ const std::vector<std::string>& helpLines() {
         "CLIQUE NAS MARCAS DE CHEIA",
         "  JUNTO AO RIO SUBIR/BAIXAR A AGUA",
         "ESC            SAIR",
+        "F3 ESTATISTICAS   F11 ECRA INTEIRO",
+        "F12            GUARDAR IMAGEM DO ECRA",
         "MODO VOO: SETAS MOVEM A CAMARA;",
         "  SHIFT PASSO MAIOR, CTRL MAIOR AINDA",
     };

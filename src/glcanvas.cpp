@@ -103,7 +103,10 @@ void GlCanvas::renderFrame() {
     if (!ready) return;
     pacer.startFrame();
     zelvanor::render::frameStats().reset();
-    if (engine) {
+    // Until the town is set up (the camera comes with it) the window shows only its clear
+    // colour: no start-up frame of panels over a black view.
+    if (!engine || !camera) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (engine && camera) {
         engine->step();
         zelvanor::Project::instance().renderPasses();
         engine->render();

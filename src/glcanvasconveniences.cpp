@@ -15,10 +15,14 @@ namespace {
 
 constexpr double kMessageMs = 5000.0;
 
-// The user's pictures folder where there is one, else the home folder.
+// The user's pictures folder: the one named in the XDG user folders, else ~/Pictures, else home.
 wxString screenshotFolder() {
+    const wxString home = wxFileName::GetHomeDir();
     wxString pictures = wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Pictures);
-    return wxFileName::DirExists(pictures) ? pictures : wxFileName::GetHomeDir();
+    if (wxFileName::DirName(pictures).SameAs(wxFileName::DirName(home))) {
+        pictures = wxFileName(home, "Pictures").GetFullPath();
+    }
+    return wxFileName::DirExists(pictures) ? pictures : home;
 }
 
 }  // namespace
@@ -29,7 +33,9 @@ void GlCanvas::useSettings(std::unique_ptr<wxConfigBase> store) {
 }
 
 void GlCanvas::keepSettings() {
-    if (settingsStore) orvant::writeSettings(*settingsStore, settings);
+    if (settingsStore && !orvant::writeSettings(*settingsStore, settings)) {
+        tell("Cannot keep the settings in " + orvant::userConfigFile());
+    }
 }
 
 void GlCanvas::toggleStatistics() {

@@ -1,6 +1,8 @@
 #include "settingsstore.h"
 
 #include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/stdpaths.h>
 
 namespace orvant {
@@ -29,18 +31,31 @@ ViewerSettings readSettings(wxConfigBase& config) {
     return settings;
 }
 
-void writeSettings(wxConfigBase& config, const ViewerSettings& settings) {
+bool writeSettings(wxConfigBase& config, const ViewerSettings& settings) {
+    // Told by the caller; the toolkit would otherwise raise a message box over the view.
+    wxLogNull quiet;
     config.Write(kSensitivity, static_cast<double>(settings.mouseSensitivity));
     config.Write(kInvertY, settings.invertY);
     config.Write(kFullscreen, settings.fullscreen);
     config.Write(kStatistics, settings.statistics);
-    config.Flush();
+    return config.Flush();
+}
+
+std::string userConfigFile() {
+    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    const wxString folder = wxStandardPaths::Get().GetUserConfigDir();
+    return wxFileName(folder + "/orvant", "orvant.conf").GetFullPath().utf8_string();
 }
 
 std::unique_ptr<wxConfigBase> userConfig() {
-    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
-    return std::make_unique<wxFileConfig>("orvant", wxEmptyString, wxEmptyString, wxEmptyString,
-                                          wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_SUBDIR);
+    const wxFileName file(wxString::FromUTF8(userConfigFile()));
+    // The file can only be written into a folder that is there.
+    {
+        wxLogNull quiet;
+        wxFileName::Mkdir(file.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    }
+    return std::make_unique<wxFileConfig>("orvant", wxEmptyString, file.GetFullPath(),
+                                          wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
 }
 
 }  // namespace orvant

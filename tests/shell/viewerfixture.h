@@ -35,12 +35,24 @@ protected:
         ASSERT_NE(window, 0u) << session->output();
     }
 
-    // Waits for the first frame at full size: the window opens smaller and blank.
+    // The folded help strip, drawn from the first frame of the town on, out of the splash's way.
+    static bool helpStripShows(const Capture& frame) {
+        const std::uint32_t first = frame.at(20, 20);
+        for (int y = 5; y < 35; ++y) {
+            for (int x = 15; x < 300; ++x) {
+                if (frame.at(x, y) != first) return true;
+            }
+        }
+        return false;
+    }
+
+    // Waits for the first frame of the town at full size: until then the window shows its clear
+    // colour, partly under the splash.
     bool waitForFirstFrame(Capture& frame) {
         return waitUntil(
             [&] {
                 frame = session->capture(window);
-                return frame.width == 1024 && frame.height == 768 && frame.distinctColours() > 4;
+                return frame.width == 1024 && frame.height == 768 && helpStripShows(frame);
             },
             kStartTime);
     }

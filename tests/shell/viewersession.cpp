@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -128,8 +129,22 @@ Capture ViewerSession::capture(Window window) {
     Capture result;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes)) return result;
+    // A window caught half off the screen (while it grows to full screen) cannot be read: that
+    // look is empty, the next one will do, instead of Xlib ending the test.
+    XSync(display, False);
+    XErrorHandler previous = XSetErrorHandler([](_XDisplay*, XErrorEvent*) { return 0; });
+    // Only the part on the screen can be read: a full-screen window may reach a pixel past it.
+    int left = 0, top = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display, window, attributes.root, 0, 0, &left, &top, &child);
+    const int screenWidth = WidthOfScreen(attributes.screen);
+    const int screenHeight = HeightOfScreen(attributes.screen);
+    attributes.width = std::min(attributes.width, screenWidth - std::max(left, 0));
+    attributes.height = std::min(attributes.height, screenHeight - std::max(top, 0));
     XImage* image =
         XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    XSync(display, False);
+    XSetErrorHandler(previous);
     if (!image) return result;
     result.width = attributes.width;
     result.height = attributes.height;

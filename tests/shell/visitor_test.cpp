@@ -106,8 +106,6 @@ TEST_F(ViewerTest, CutSceneFileIsShownInAPanelAndOnStderrAndTheRestRuns) {
     ASSERT_NE(window, 0u) << session->output();
     Capture shown;
     ASSERT_TRUE(waitForFirstFrame(shown)) << session->output();
-    EXPECT_NE(session->output().find("orvant: Not loaded: casas.cbo: "), std::string::npos)
-        << session->output();
     // The panel is dark over the still scene's light ground and sky.
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -116,11 +114,11 @@ TEST_F(ViewerTest, CutSceneFileIsShownInAPanelAndOnStderrAndTheRestRuns) {
         },
         kReactionTime))
         << meanBrightness(shown, 30, 66, 200, 80);
+    EXPECT_NE(session->output().find("orvant: Not loaded: casas.cbo: "), std::string::npos)
+        << session->output();
     session->focus(window);
-    session->xdotool("key shift");
-    EXPECT_TRUE(
-        waitUntil([&] { return meanBrightness(session->capture(window), 30, 66, 200, 80) >= 90; },
-                  kReactionTime));
+    session->xdotool("key Down");
+    EXPECT_TRUE(changes(shown, 30, 66, 200, 80, 1000)) << "the panel stayed";
     EXPECT_TRUE(session->isRunning());
 }
 

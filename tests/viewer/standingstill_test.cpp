@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
-#include "engine/viewerscene.h"
+#include "viewer/viewerscene.h"
 #include "math/simpletransform.h"
 #include "scene/camera.h"
 #include "scene/iscene.h"

@@ -56,9 +56,6 @@ public:
     // skipped with a warning.
     void setInstancedNodeLimit(int limit) { instancedNodeLimit = limit; }
 
-    // Applies the built-in table of special material names to material.
-    static void applyMaterialTable(materials::Material& material);
-
 private:
     // Why the document yields no objects; empty when it yields some.
     std::string loadDocument(scene::IScene* scene, const std::string& uri);

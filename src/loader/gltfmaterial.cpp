@@ -6,7 +6,7 @@
 
 #include "engine/logger.h"
 #include "loader/colladadocument.h"
-#include "loader/colladaloader.h"
+#include "loader/materialtable.h"
 #include "loader/gltfdocument.h"
 #include "loader/gltfrefusal.h"
 #include "materials/textureimage.h"
@@ -143,7 +143,7 @@ ConvertedMaterial convertMaterial(const tinygltf::Model& model, int index,
     applyAlphaMode(source, material);
     material.setDoubleSided(source.doubleSided);
     if (source.extensions.count("KHR_materials_unlit")) material.setMaterialId(kUnlitMaterial);
-    SceneFactory::applyMaterialTable(material);
+    applyMaterialTable(material);
     return converted;
 }
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/logger.h"
+#include "mendral/embeddedimages.h"
 #include "materials/ctexturedevil.h"
 #include "mendral/filenames.h"
 
@@ -98,6 +99,7 @@ namespace zelvanor {
 std::vector<std::string> CTextureManager::missingFiles() const {
     std::vector<std::string> missing;
     for (const materials::CTexture* texture : textures) {
+        if (EmbeddedImages::instance().find(texture->getFileName())) continue;
         // Read as the loader reads it: a scene file may name it the Windows way.
         if (!std::ifstream(filenames::plainName(texture->getFileName()), std::ios::binary))
             missing.push_back(texture->getLabel());

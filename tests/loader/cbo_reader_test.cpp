@@ -15,10 +15,12 @@
 #include "scene/octreenode.h"
 #include "scene/octreescene.h"
 #include "scene/sceneobject.h"
+#include "support/log_capture.h"
 
 namespace {
 
 using cbotest::Bytes;
+using orvant::test::LogCapture;
 using zelvanor::CboLoader;
 using zelvanor::materials::Material;
 using zelvanor::math::Vec3;

@@ -1,4 +1,5 @@
 #include "loader/colladaloader.h"
+#include "loader/materialtable.h"
 
 #include <gtest/gtest.h>
 
@@ -199,7 +200,7 @@ TEST_P(MaterialTableTest, LaterEntriesOverrideEarlierOnes) {
     const TableCase& c = GetParam();
     Material material;
     material.setName(c.name);
-    SceneFactory::applyMaterialTable(material);
+    zelvanor::applyMaterialTable(material);
     EXPECT_EQ(material.getMaterialId(), c.materialId);
     EXPECT_EQ(material.getRenderOrder(), c.renderOrder);
     EXPECT_EQ(material.getTransparent(), c.transparent);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "materials/ctexture.h"
+#include "mendral/embeddedimages.h"
 #include "support/gl_context.h"
 #include "support/log_capture.h"
 #include "support/temp_files.h"
@@ -104,19 +105,21 @@ TEST_F(TextureManagerGLTest, EachFailedFileKeepsItsOwnTexture) {
     EXPECT_EQ(0u, manager().getByGlName(0)->getGlName());
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(TextureManagerGLTest, MissingFilesNamesOnlyTheTexturesWhoseFileIsGone) {
+    const std::string image =
+        orvant::test::tgaBytes(orvant::test::uniformPicture(2, 2, {9, 9, 9, 255}), false);
+    zelvanor::EmbeddedImages::instance().add(dir.file("texturas/inside.tga"),
+                                             {image.begin(), image.end()});
     manager().addTexture(dir.file("texturas/wood.tga"));
     manager().addTexture(dir.file("texturas/gone.jpg"));
+    manager().addTexture(dir.file("texturas/inside.tga"));
     std::vector<std::string> missing = manager().missingFiles();
     auto named = [&](const std::string& label) {
         return std::find(missing.begin(), missing.end(), label) != missing.end();
     };
     EXPECT_TRUE(named("texturas/gone.jpg"));
     EXPECT_FALSE(named("texturas/wood.tga"));
+    EXPECT_FALSE(named("texturas/inside.tga")) << "it came inside a document";
 }
 
 }  // namespace

@@ -48,12 +48,13 @@ INSTANTIATE_TEST_SUITE_P(Flags, EngineMessagesTest,
                                            VerbosityCase{"Verbose", "--verbose", true, true}),
                          [](const auto& info) { return info.param.name; });
 
-TEST(EngineMessagesTest, ErrorLinesShowEvenWhenQuiet) {
+TEST(EngineMessagesTest, AFailureShowsEvenWhenQuiet) {
     TempFolder folder;
     const std::string scene = folder.write("broken.cbo", std::string("\x06\0\0\0Octree\0", 11));
     ToolRun run = runToolApart("--quiet info " + scene);
     EXPECT_EQ(1, run.status) << run.out << run.err;
-    EXPECT_TRUE(contains(run.err, "orvant-prep: ERROR: Cannot read scene file " + scene))
+    EXPECT_TRUE(
+        contains(run.err, "orvant-prep: cannot read scene file " + scene + ": the file ends"))
         << run.err;
 }
 

@@ -106,19 +106,20 @@ TEST_F(ViewerTest, CutSceneFileIsShownInAPanelAndOnStderrAndTheRestRuns) {
     ASSERT_NE(window, 0u) << session->output();
     Capture shown;
     ASSERT_TRUE(waitForFirstFrame(shown)) << session->output();
-    // The panel is dark over the still scene's light ground and sky.
+    // The panel is dark over the still scene's light ground and sky; measured right of its
+    // short last line, where no letter lies.
     ASSERT_TRUE(waitUntil(
         [&] {
             shown = session->capture(window);
-            return meanBrightness(shown, 30, 66, 200, 80) < 90;
+            return meanBrightness(shown, 320, 88, 560, 100) < 90;
         },
         kReactionTime))
-        << meanBrightness(shown, 30, 66, 200, 80);
+        << meanBrightness(shown, 320, 88, 560, 100);
     EXPECT_NE(session->output().find("orvant: Not loaded: casas.cbo: "), std::string::npos)
         << session->output();
     session->focus(window);
     session->xdotool("key Down");
-    EXPECT_TRUE(changes(shown, 30, 66, 200, 80, 1000)) << "the panel stayed";
+    EXPECT_TRUE(changes(shown, 320, 88, 560, 100, 1000)) << "the panel stayed";
     EXPECT_TRUE(session->isRunning());
 }
 

@@ -4,7 +4,7 @@
 
 #include "geometry/mesh.h"
 #include "loader/cboloader.h"
-#include "loader/colladaloader.h"
+#include "loader/materialtable.h"
 #include "materials/ctexture.h"
 #include "materials/material.h"
 #include "materials/materialgroup.h"
@@ -50,7 +50,7 @@ zelvanor::materials::Material makeMaterial(const MaterialRecipe& recipe, const s
     material.getTextures().setTexture(0, keep.back().get());
     keep.push_back(std::make_unique<NamedTexture>(dir + normalMapName(recipe.texture)));
     material.getTextures().setTexture(1, keep.back().get());
-    zelvanor::SceneFactory::applyMaterialTable(material);
+    zelvanor::applyMaterialTable(material);
     return material;
 }
 

@@ -57,7 +57,8 @@ FrmMainFrame::FrmMainFrame(wxWindow* parent, const wxString& title, const orvant
     wxInitAllImageHandlers();
     showSplash();
     engine = new zelvanor::Engine(orvant::kEdition.edition);
-    canvas = new GlCanvas(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, _("GlCanvas"));
+    canvas = new GlCanvas(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, _("GlCanvas"),
+                          options.multisamples);
     // Sized before it is first shown, so that no frame is drawn at the toolkit's default size.
     SetClientSize(1024, 768);
     startEngine();

@@ -15,6 +15,7 @@
 #include "options.h"
 #include "render/framestats.h"
 #include "render/overlayimage.h"
+#include "render/opengl/glmultisample.h"
 #include "scene/camera.h"
 #include "scene/iscene.h"
 
@@ -38,10 +39,11 @@ wxGLAttributes canvasAttributes() {
 }  // namespace
 
 GlCanvas::GlCanvas(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
-                   long style, const wxString& name)
+                   long style, const wxString& name, int multisamples)
     : wxGLCanvas(parent, canvasAttributes(), id, position, size, style, name),
       context(std::make_unique<wxGLContext>(this)),
-      pacer(kMinimumFrame) {
+      pacer(kMinimumFrame),
+      multisampleOption(multisamples) {
     Bind(wxEVT_SIZE, &GlCanvas::onSize, this);
     Bind(wxEVT_PAINT, &GlCanvas::onPaint, this);
     Bind(wxEVT_ERASE_BACKGROUND, &GlCanvas::onEraseBackground, this);
@@ -52,6 +54,11 @@ GlCanvas::GlCanvas(wxWindow* parent, wxWindowID id, const wxPoint& position, con
     Bind(wxEVT_LEFT_DOWN, &GlCanvas::onLeftDown, this);
     Bind(wxEVT_LEFT_UP, &GlCanvas::onLeftUp, this);
     Bind(wxEVT_IDLE, &GlCanvas::onIdle, this);
+}
+
+GlCanvas::~GlCanvas() {
+    // The buffers belong to this canvas's context; without it they go with the process.
+    if (multisample && makeCurrent()) multisample->release();
 }
 
 bool GlCanvas::makeCurrent() {
@@ -108,8 +115,15 @@ void GlCanvas::renderFrame() {
     if (!engine || !camera) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (engine && camera) {
         engine->step();
+        wxSize size = GetClientSize();
+        if (!multisample) {
+            multisample = std::make_unique<zelvanor::render::MultisampleFramebuffer>(
+                multisampleOption >= 0 ? multisampleOption : settings.multisamples);
+        }
+        const bool smoothed = multisample->begin(size.GetWidth(), size.GetHeight());
         zelvanor::Project::instance().renderPasses();
         engine->render();
+        if (smoothed) multisample->resolve();
         drawPanels(static_cast<int>(engine->getWidth()), static_cast<int>(engine->getHeight()));
         if (tracing) logCamera();
         followWalker();

@@ -20,6 +20,9 @@
 
 namespace zelvanor {
 class Engine;
+namespace render {
+class MultisampleFramebuffer;
+}
 namespace scene {
 class Camera;
 class ISceneObject;
@@ -30,8 +33,11 @@ class ISceneObject;
 // handlers move the viewer.
 class GlCanvas : public wxGLCanvas {
 public:
+    // multisamples: samples per pixel for smooth edges, where the driver offers them; 0 for none,
+    // -1 for what the visitor's settings say.
     GlCanvas(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size,
-             long style, const wxString& name);
+             long style, const wxString& name, int multisamples = 0);
+    ~GlCanvas() override;
 
     // The context can only be made current once the window is on screen; until then the
     // OpenGL defaults wait.
@@ -109,6 +115,9 @@ private:
     bool waterFloorOn = true;
     orvant::JumpState jumpState;
     orvant::FramePacer pacer;
+    int multisampleOption;
+    // Made at the first frame, when the settings have been read.
+    std::unique_ptr<zelvanor::render::MultisampleFramebuffer> multisample;
     bool stereo = false;
     bool menuExpanded = false;
     int screenshotFrames = 0;

@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace orvant {
 
@@ -13,6 +14,16 @@ bool positiveInteger(const std::string& text, int& value) {
     }
     value = std::atoi(text.c_str());
     return value > 0;
+}
+
+bool sampleCount(const std::string& text, int& value) {
+    for (int count : {0, 2, 4, 8}) {
+        if (text == std::to_string(count)) {
+            value = count;
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -34,7 +45,8 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
             continue;
         }
         bool known = option == "--data" || option == "--log" || option == "--screenshot" ||
-                     option == "--frames" || option == "--tour-check" || option == "--viewpoint";
+                     option == "--frames" || option == "--tour-check" || option == "--viewpoint" ||
+                     option == "--multisample";
         if (!known) {
             error = "unknown option: " + option;
             return false;
@@ -50,6 +62,10 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
         if (option == "--tour-check") options.tourCheck = value;
         if (option == "--viewpoint" && !positiveInteger(value, options.viewpoint)) {
             error = "--viewpoint needs a whole number above 0: " + value;
+            return false;
+        }
+        if (option == "--multisample" && !sampleCount(value, options.multisamples)) {
+            error = "--multisample needs 0, 2, 4 or 8: " + value;
             return false;
         }
         if (option == "--frames") {
@@ -70,14 +86,16 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
 std::string usageText(const std::string& program) {
     return "usage: " + program +
            " [--data DIR] [--log FILE] [--trace-camera] [--viewpoint N] [--stereo]\n"
-           "       [--under-water] [--screenshot FILE.png [--frames N]] [--tour-check FILE]"
-           " [--help]\n"
+           "       [--under-water] [--multisample N] [--screenshot FILE.png [--frames N]]\n"
+           "       [--tour-check FILE] [--help]\n"
            "  --data DIR          load the town from DIR instead of the edition's data folder\n"
            "  --log FILE          write every log line to FILE\n"
            "  --trace-camera      log the camera's position every 100 frames\n"
            "  --viewpoint N       start at map spot N (from 1)\n"
            "  --stereo            start in the red/cyan stereo view\n"
            "  --under-water       start below the water of a flooded street\n"
+           "  --multisample N     smooth edges with N samples per pixel (0, 2, 4 or 8; by default 4,\n"
+           "                      none on a software driver)\n"
            "  --screenshot FILE   after start-up draw N frames (default 5), save the view as PNG,"
            " exit\n"
            "  --frames N          frames drawn before the screenshot\n"

@@ -15,6 +15,11 @@ const char* const kSensitivity = "/Mouse/Sensitivity";
 const char* const kInvertY = "/Mouse/InvertY";
 const char* const kFullscreen = "/View/Fullscreen";
 const char* const kStatistics = "/View/Statistics";
+const char* const kMultisample = "/View/Multisample";
+
+bool isSampleCount(long value) {
+    return value == -1 || value == 0 || value == 2 || value == 4 || value == 8;
+}
 
 }  // namespace
 
@@ -28,6 +33,10 @@ ViewerSettings readSettings(wxConfigBase& config) {
     config.Read(kInvertY, &settings.invertY, settings.invertY);
     config.Read(kFullscreen, &settings.fullscreen, settings.fullscreen);
     config.Read(kStatistics, &settings.statistics, settings.statistics);
+    long samples = settings.multisamples;
+    if (config.Read(kMultisample, &samples) && isSampleCount(samples)) {
+        settings.multisamples = static_cast<int>(samples);
+    }
     return settings;
 }
 
@@ -38,6 +47,7 @@ bool writeSettings(wxConfigBase& config, const ViewerSettings& settings) {
     config.Write(kInvertY, settings.invertY);
     config.Write(kFullscreen, settings.fullscreen);
     config.Write(kStatistics, settings.statistics);
+    config.Write(kMultisample, static_cast<long>(settings.multisamples));
     return config.Flush();
 }
 

@@ -10,6 +10,8 @@ struct ViewerSettings {
     bool invertY = false;
     bool fullscreen = false;
     bool statistics = false;  // the frames/s line at the bottom of the view
+    // Samples per pixel for smooth edges (0, 2, 4 or 8); -1: 4, or none on a software driver.
+    int multisamples = -1;
 };
 
 }  // namespace orvant

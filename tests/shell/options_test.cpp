@@ -61,14 +61,25 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOptions{"FramesNotANumber", {"--screenshot", "a.png", "--frames", "x2"}},
                       BadOptions{"FramesTooMany",
                                  {"--screenshot", "a.png", "--frames", "99999999999"}},
-                      BadOptions{"FramesWithoutScreenshot", {"--frames", "3"}}),
+                      BadOptions{"FramesWithoutScreenshot", {"--frames", "3"}},
+                      BadOptions{"ThreeSamples", {"--multisample", "3"}},
+                      BadOptions{"NegativeSamples", {"--multisample", "-4"}}),
     orvant::test::CaseName());
+
+TEST(OptionsTest, MultisamplingFollowsTheSettingsUnlessGiven) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parseOptions({}, options, error));
+    EXPECT_EQ(options.multisamples, -1);
+    ASSERT_TRUE(parseOptions({"--multisample", "0"}, options, error)) << error;
+    EXPECT_EQ(options.multisamples, 0);
+}
 
 TEST(OptionsTest, UsageNamesEveryOption) {
     std::string usage = usageText("orvant-xiv");
     for (const char* option :
          {"--data", "--log", "--trace-camera", "--screenshot", "--frames", "--viewpoint",
-          "--stereo", "--under-water", "--tour-check", "--help"}) {
+          "--stereo", "--under-water", "--tour-check", "--multisample", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

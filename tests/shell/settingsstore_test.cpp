@@ -21,12 +21,14 @@ TEST(SettingsStoreTest, WrittenSettingsReadBackTheSame) {
     chosen.invertY = true;
     chosen.fullscreen = true;
     chosen.statistics = true;
+    chosen.multisamples = 8;
     writeSettings(*config, chosen);
     const ViewerSettings read = readSettings(*config);
     EXPECT_FLOAT_EQ(read.mouseSensitivity, 0.4f);
     EXPECT_TRUE(read.invertY);
     EXPECT_TRUE(read.fullscreen);
     EXPECT_TRUE(read.statistics);
+    EXPECT_EQ(read.multisamples, 8);
 }
 
 struct FileCase {
@@ -34,6 +36,7 @@ struct FileCase {
     const char* text;
     float sensitivity;
     bool invertY;
+    int multisamples = -1;
 };
 
 class SettingsFileTest : public ::testing::TestWithParam<FileCase> {};
@@ -43,6 +46,7 @@ TEST_P(SettingsFileTest, KeepsTheDefaultForWhatIsMissingOrOutOfRange) {
     const ViewerSettings read = readSettings(*config);
     EXPECT_FLOAT_EQ(read.mouseSensitivity, GetParam().sensitivity);
     EXPECT_EQ(read.invertY, GetParam().invertY);
+    EXPECT_EQ(read.multisamples, GetParam().multisamples);
     EXPECT_FALSE(read.fullscreen);
 }
 
@@ -52,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"Chosen", "[Mouse]\nSensitivity=2.5\nInvertY=1\n", 2.5f, true},
                       FileCase{"Zero", "[Mouse]\nSensitivity=0\n", 1.0f, false},
                       FileCase{"Huge", "[Mouse]\nSensitivity=1e30\n", 1.0f, false},
-                      FileCase{"NotANumber", "[Mouse]\nSensitivity=fast\n", 1.0f, false}),
+                      FileCase{"NotANumber", "[Mouse]\nSensitivity=fast\n", 1.0f, false},
+                      FileCase{"SamplesOff", "[View]\nMultisample=0\n", 1.0f, false, 0},
+                      FileCase{"ThreeSamples", "[View]\nMultisample=3\n", 1.0f, false, -1}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/logger.h"
 #include "engine/renderpass.h"
+#include "render/opengl/glmultisample.h"
 #include "scene/ceditormodel.h"
 
 namespace zelvanor {
@@ -27,7 +28,7 @@ void RenderPass::render() {
     if (clearDepth) bits |= GL_DEPTH_BUFFER_BIT;
     if (bits != 0) glClear(bits);
     if (model) model->draw();
-    if (offscreen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (offscreen) glBindFramebuffer(GL_FRAMEBUFFER, render::screenFramebuffer());
 }
 
 // The target textures themselves are kept: materials may point at them, and a later setup
@@ -84,7 +85,7 @@ void RenderPass::createFramebuffer() {
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
 
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, render::screenFramebuffer());
     if (!complete) {
         ZV_LOG(LOG_WARN, "Incomplete framebuffer: the pass draws to the window");
         releaseFramebuffer();

@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -93,7 +94,7 @@ protected:
     std::string tempPath(const std::string& tag) {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        return ::testing::TempDir() + "engine_" + name + "_" + tag;
+        return ::testing::TempDir() + "engine_" + name + "_" + std::to_string(getpid()) + "_" + tag;
     }
 
     std::vector<std::string> log;

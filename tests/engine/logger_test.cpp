@@ -1,6 +1,7 @@
 #include "engine/logger.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -25,7 +26,8 @@ class LoggerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         path = ::testing::TempDir() + "logger_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log";
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+               std::to_string(getpid()) + ".log";
         std::remove(path.c_str());
         Logger::instance().clearOutputs();
         Logger::instance().setThreshold(5);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,7 +54,8 @@ class OrvantPrepTest : public ::testing::Test {
 protected:
     void SetUp() override {
         path = ::testing::TempDir() + "orvantprep_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".cbo";
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+               std::to_string(getpid()) + ".cbo";
         zelvanor::scene::OctreeScene scene;
         for (const char* name : {"stone", "water \"river\""}) {
             zelvanor::materials::Material material;
@@ -121,7 +123,8 @@ TEST_F(OrvantPrepTest, UnreadableFileFailsNamingIt) {
 
 // A scene file another writer made, with fewer normals than positions: read, and said so.
 TEST(OrvantPrepInfoTest, InfoNamesTheObjectsWhoseShortListsWerePadded) {
-    const std::string file = ::testing::TempDir() + "orvantprep_short_lists.cbo";
+    const std::string file =
+        ::testing::TempDir() + "orvantprep_short_lists_" + std::to_string(getpid()) + ".cbo";
     {
         zelvanor::scene::OctreeScene scene;
         zelvanor::geometry::Mesh* torn = mesh("torn", 1, 0, 0);

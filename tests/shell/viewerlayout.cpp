@@ -1,6 +1,7 @@
 #include "viewerlayout.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -163,7 +164,7 @@ ViewerLayout makeDemoLayout(const std::string& edition) {
         if (c == '/') c = '_';
     }
     ViewerLayout layout;
-    layout.root = ::testing::TempDir() + "orvant_viewer_" + name;
+    layout.root = ::testing::TempDir() + "orvant_viewer_" + name + "_" + std::to_string(getpid());
     fs::remove_all(layout.root);
     std::string command = std::string(ORVANT_TOWNGEN) + " --out '" + layout.root + "' --edition " +
                           edition + " --size small > /dev/null";

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "geometry/boundingbox.h"
+#include "math/directiontransform.h"
 #include "math/itransform.h"
 #include "render/irenderable.h"
 #include "render/vertexdata.h"
@@ -45,8 +46,19 @@ void SceneObject::setTransform(math::ITransform* value) {
 void SceneObject::burnTransform() {
     if (renderableObject && transform) {
         const math::Mat4& matrix = *transform->getMatrix();
-        std::vector<math::Vec3>& positions = renderableObject->getVertexData()->editAttribute(0);
-        for (math::Vec3& p : positions) matrix.transformPoint(p);
+        render::VertexData& data = *renderableObject->getVertexData();
+        for (math::Vec3& p : data.editAttribute(render::ATTRIBUTE_POSITION)) {
+            matrix.transformPoint(p);
+        }
+        // Turned or scaled positions need their surface directions turned with them, or the
+        // surface is lit from where it faced before.
+        math::transformDirections(matrix, data.editAttribute(render::ATTRIBUTE_NORMAL));
+        for (int generic : {render::ATTRIBUTE_TANGENT, render::ATTRIBUTE_BINORMAL}) {
+            if (data.getGenericAttribute(generic).empty()) continue;
+            std::vector<math::Vec3> directions = data.getGenericAttribute(generic);
+            math::transformDirections(matrix, directions);
+            data.setGenericAttribute(generic, std::move(directions), 0);
+        }
         transform->getMatrix()->setIdentity();
     }
     computeLocalBox();

@@ -55,6 +55,9 @@ void GLRenderer::setMatrixMode(int mode) {
 
 void GLRenderer::multMatrix(math::ITransform* transform) {
     glMultMatrixf(transform->getMatrix()->data());
+    // A placement that scales shortens or stretches the normals with it, and fixed-function
+    // lighting would draw a scaled object darker or brighter than the same object unscaled.
+    glEnable(GL_NORMALIZE);
 }
 
 void GLRenderer::pushMatrix() {

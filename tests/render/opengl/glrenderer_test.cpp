@@ -109,6 +109,28 @@ TEST_F(GLRendererGLTest, DisabledMaterialQueuesAndDrawsNothingUntilReEnabled) {
     EXPECT_TRUE(colourNear(readPixel(32, 32), 255, 255, 255));
 }
 
+// Lit head-on by the default light, a white plaster wall is white whatever its placement's scale.
+TEST_F(GLRendererGLTest, AScaledObjectIsLitAsBrightAsUnscaled) {
+    Material plaster;
+    plaster.setName("plaster");
+    plaster.getColor().setDiffuse(Vec4(1, 1, 1, 1));
+    plaster.getColor().setAmbient(Vec4(0, 0, 0, 1));
+    plaster.getColor().setEmission(Vec4(0, 0, 0, 1));
+    const int id = addMaterial(plaster);
+    glEnable(GL_LIGHT0);
+    for (float scale : {1.0f, 2.0f, 0.5f}) {
+        SceneObject* wall = rect(-1.0f, 1.0f, id);
+        const Vec3 facing(0, 0, 1);
+        meshes.back()->getVertexData()->setAttribute(1, {facing, facing, facing, facing});
+        wall->getTransform()->scale(scale);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        renderer.submit(wall, 0);
+        renderer.drawQueue();
+        EXPECT_TRUE(colourNear(readPixel(32, 32), 255, 255, 255, 3)) << "scale " << scale;
+    }
+    glDisable(GL_LIGHT0);
+}
+
 TEST_F(GLRendererGLTest, ImmediateModeDrawsWithTheCallersColour) {
     int id = addMaterial(glowing("red", Vec4(1, 0, 0, 1)));
     glDisable(GL_LIGHTING);

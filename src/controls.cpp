@@ -25,6 +25,14 @@ void MouseLook::drag(int dx, int dy, const ViewerSettings& settings) {
     pitch = std::clamp(p, -kPitchLimit, kPitchLimit);
 }
 
+void MouseLook::face(float x, float y, float z) {
+    const float level = std::hypot(x, z);
+    if (level == 0.0f && y == 0.0f) return;
+    yaw = std::atan2(x, z);
+    pitch = std::clamp(std::atan2(y, level), -kPitchLimit, kPitchLimit);
+    anchor();
+}
+
 void MouseLook::direction(float& x, float& y, float& z) const {
     x = std::sin(yaw) * std::cos(pitch);
     y = std::sin(pitch);

@@ -18,6 +18,8 @@ struct MouseLook {
     }
     // Pointer moved by (dx, dy) pixels since the press, y growing downwards.
     void drag(int dx, int dy, const ViewerSettings& settings = ViewerSettings());
+    // Takes the angles of a view direction, as after a jump to a map spot.
+    void face(float x, float y, float z);
     // The unit view direction for the current angles.
     void direction(float& x, float& y, float& z) const;
 };

@@ -14,8 +14,8 @@
 #include "filenametext.h"
 #include "options.h"
 #include "render/framestats.h"
-#include "render/overlayimage.h"
 #include "render/opengl/glmultisample.h"
+#include "render/overlayimage.h"
 #include "scene/camera.h"
 #include "scene/iscene.h"
 
@@ -50,6 +50,7 @@ GlCanvas::GlCanvas(wxWindow* parent, wxWindowID id, const wxPoint& position, con
     Bind(wxEVT_ENTER_WINDOW, &GlCanvas::onEnterWindow, this);
     Bind(wxEVT_KEY_DOWN, &GlCanvas::onKeyDown, this);
     Bind(wxEVT_KEY_UP, &GlCanvas::onKeyUp, this);
+    Bind(wxEVT_KILL_FOCUS, &GlCanvas::onKillFocus, this);
     Bind(wxEVT_MOTION, &GlCanvas::onMotion, this);
     Bind(wxEVT_LEFT_DOWN, &GlCanvas::onLeftDown, this);
     Bind(wxEVT_LEFT_UP, &GlCanvas::onLeftUp, this);
@@ -115,6 +116,7 @@ void GlCanvas::renderFrame() {
     if (!engine || !camera) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (engine && camera) {
         engine->step();
+        followKeys();
         wxSize size = GetClientSize();
         if (!multisample) {
             multisample = std::make_unique<zelvanor::render::MultisampleFramebuffer>(

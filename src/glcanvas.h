@@ -17,6 +17,7 @@
 #include "render/overlayplacement.h"
 #include "viewerscript.h"
 #include "viewersettings.h"
+#include "walkkeys.h"
 
 namespace zelvanor {
 class Engine;
@@ -94,8 +95,12 @@ private:
     void onMotion(wxMouseEvent& event);
     void onLeftDown(wxMouseEvent& event);
     void onLeftUp(wxMouseEvent& event);
-    void walkKey(int keyCode);
-    void flyKey(int keyCode, const wxKeyEvent& event);
+    void onKillFocus(wxFocusEvent& event);
+    void driveWalker();
+    void flyKey(const wxKeyEvent& event);
+    // Every frame: the turn of held keys and the walker's drive after the view.
+    void followKeys();
+    void switchMode();
     void jump();
     void toggleStereo();
     void confirmQuit();
@@ -112,6 +117,9 @@ private:
     int anchorX = 0;
     int anchorY = 0;
     orvant::MouseLook look;
+    orvant::WalkKeys keys;
+    // Engine time the held keys were last followed at; negative before the first frame.
+    double keysClock = -1.0;
     bool waterFloorOn = true;
     orvant::JumpState jumpState;
     orvant::FramePacer pacer;

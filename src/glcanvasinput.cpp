@@ -4,6 +4,7 @@
 
 #include "animation/linearanimation.h"
 #include "engine/engine.h"
+#include "frmmainframe.h"
 #include "geometry/iboundingvolume.h"
 #include "glcanvas.h"
 #include "math/itransform.h"
@@ -19,7 +20,6 @@ const char* const kCharacter = "MainCamera";
 const char* const kWaterBody = "water";
 const char* const kWaterPlane = "pPlane1";
 const char* const kRiverAnimation = "RiverAnimation";
-constexpr float kDriveForce = 3.0f * 100.0f;
 constexpr float kReleaseBrake = 100.0f;
 const zelvanor::math::Vec3 kJumpImpulse(0.0f, 600.0f, 0.0f);
 
@@ -37,10 +37,6 @@ zelvanor::math::Vec3 waterPoint(zelvanor::scene::ISceneObject* plane) {
     return point;
 }
 
-bool isArrow(int keyCode) {
-    return keyCode == WXK_UP || keyCode == WXK_DOWN;
-}
-
 }  // namespace
 
 void GlCanvas::onKeyDown(wxKeyEvent& event) {
@@ -51,12 +47,14 @@ void GlCanvas::onKeyDown(wxKeyEvent& event) {
         return;
     }
     int keyCode = event.GetKeyCode();
-    if (isArrow(keyCode)) {
+    if (keys.press(keyCode)) {
         if (camera->walking) {
-            walkKey(keyCode);
+            driveWalker();
         } else {
-            flyKey(keyCode, event);
+            flyKey(event);
         }
+    } else if (keyCode == 'V') {
+        switchMode();
     } else if (keyCode == WXK_SPACE) {
         if (camera->walking) jump();
     } else if (keyCode == 'Y') {
@@ -77,16 +75,50 @@ void GlCanvas::onKeyDown(wxKeyEvent& event) {
     }
 }
 
-void GlCanvas::walkKey(int keyCode) {
-    float force = keyCode == WXK_UP ? -kDriveForce : kDriveForce;
-    engine->getWorld()->setControls(kCharacter, force, 0.0f, look.yaw);
+// While a walking key is held the walker is driven along the view as it is now; once none is
+// held it brakes to a stop.
+void GlCanvas::driveWalker() {
+    zelvanor::world::IWorld* world = engine->getWorld();
+    if (!keys.isMoving()) {
+        world->setControls(kCharacter, 0.0f, kReleaseBrake, 0.0f);
+        return;
+    }
+    orvant::WalkDrive drive = orvant::walkDrive(keys.forward(), keys.sideways(), look.yaw);
+    world->setControls(kCharacter, drive.force, 0.0f, drive.heading);
 }
 
-void GlCanvas::flyKey(int keyCode, const wxKeyEvent& event) {
+// Each press (and each key repeat) moves the flying camera one step along the view or across it.
+void GlCanvas::flyKey(const wxKeyEvent& event) {
     float step = orvant::flyStep(event.ShiftDown(), event.ControlDown());
-    if (keyCode == WXK_DOWN) step = -step;
-    zelvanor::math::Vec3 move = camera->getDirection();
-    camera->getPosition().add(move.scale(step));
+    zelvanor::math::Vec3 ahead = camera->getDirection();
+    zelvanor::math::Vec3 right(-ahead.z, 0.0f, ahead.x);
+    if (right.length() > 0.0f) right.normalize();
+    zelvanor::math::Vec3 move = ahead.scale(step * static_cast<float>(keys.forward()));
+    move.add(right.scale(step * static_cast<float>(keys.sideways())));
+    camera->getPosition().add(move);
+}
+
+// Left and Right turn the view a quarter turn per second of engine time; a walker on the move
+// follows the view.
+void GlCanvas::followKeys() {
+    const double now = engine->getTime();
+    const double elapsed = keysClock < 0.0 ? 0.0 : now - keysClock;
+    keysClock = now;
+    if (keys.turning() != 0) {
+        look.yaw -= static_cast<float>(keys.turning()) * orvant::turnAngle(elapsed);
+        zelvanor::math::Vec3& direction = camera->getDirection();
+        look.direction(direction.x, direction.y, direction.z);
+    }
+    if (camera->walking && keys.isMoving()) driveWalker();
+}
+
+// The frame owns the switch between walking and flying; the key asks it as its menu would.
+void GlCanvas::switchMode() {
+    wxCommandEvent command(wxEVT_MENU,
+                           camera->walking ? FrmMainFrame::idFlyMode : FrmMainFrame::idWalkMode);
+    command.SetEventObject(this);
+    if (camera->walking) engine->getWorld()->setControls(kCharacter, 0.0f, kReleaseBrake, 0.0f);
+    GetParent()->ProcessWindowEvent(command);
 }
 
 // Only from the ground: Space pressed again in the air would climb onto any roof.
@@ -120,8 +152,15 @@ void GlCanvas::confirmQuit() {
 }
 
 void GlCanvas::onKeyUp(wxKeyEvent& event) {
-    if (!camera || !engine || !camera->walking || !isArrow(event.GetKeyCode())) return;
-    engine->getWorld()->setControls(kCharacter, 0.0f, kReleaseBrake, 0.0f);
+    if (!keys.release(event.GetKeyCode())) return;
+    if (camera && engine && camera->walking) driveWalker();
+}
+
+// A key let go in another window never comes back as a release here.
+void GlCanvas::onKillFocus(wxFocusEvent& event) {
+    event.Skip();
+    keys.releaseAll();
+    if (camera && engine && camera->walking) driveWalker();
 }
 
 void GlCanvas::onLeftDown(wxMouseEvent& event) {
@@ -151,6 +190,11 @@ void GlCanvas::onLeftUp(wxMouseEvent& event) {
         const zelvanor::render::OverlayPlacement placement = overlayPlacement();
         engine->selectViewpointAt(placement.layoutX(event.GetX()), placement.layoutY(event.GetY()),
                                   main);
+        // Turning and dragging go on from the spot's heading.
+        if (main && engine->isJumpPending()) {
+            const zelvanor::math::Vec3& facing = main->getDirection();
+            look.face(facing.x, facing.y, facing.z);
+        }
         menuExpanded = false;
         engine->toggleOverlay(2);
         return;

@@ -32,8 +32,8 @@ void solve(const double m[3][3], const double right[3], double out[3]) {
 MapProjection MapProjection::fit(const zelvanor::ViewpointTable& spots) {
     MapProjection projection;
     double normal[3][3] = {}, towardsX[3] = {}, towardsY[3] = {};
-    for (const auto& [key, position] : spots) {
-        const double v[3] = {position.x, position.z, 1.0};
+    for (const auto& [key, spot] : spots) {
+        const double v[3] = {spot.position.x, spot.position.z, 1.0};
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 3; ++j) normal[i][j] += v[i] * v[j];
             towardsX[i] += v[i] * (key.first + kKeyOffsetX);

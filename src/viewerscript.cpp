@@ -193,10 +193,10 @@ void ViewerScript::addTour(const std::string& reportFile) {
     addWait(10);
     const zelvanor::ViewpointTable table = zelvanor::viewpointTableOf(kEdition.edition);
     int index = 0;
-    for (const auto& [spot, target] : table) {
+    for (const auto& [spot, viewpoint] : table) {
         addJump(index++);
         addWait(3);
-        addSettle([this, spot = spot, target = target](const Vec3& eye) {
+        addSettle([this, spot = spot, target = viewpoint.position](const Vec3& eye) {
             *report << "viewpoint " << spot.first << ' ' << spot.second << ' ' << target.x << ' '
                     << target.y << ' ' << target.z << ' ' << eye.x << ' ' << eye.y << ' ' << eye.z
                     << std::endl;

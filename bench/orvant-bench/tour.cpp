@@ -162,7 +162,7 @@ TourFigures runTour(zelvanor::Engine& engine, GlxWindow& window, int framesPerSp
     engine.disablePhysics();
     bool first = true;
     for (const auto& spot : engine.getViewpoints()) {
-        camera.getTransform()->setTranslation(spot.second);
+        camera.getTransform()->setTranslation(spot.second.position);
         if (first) {
             face(camera, 0, framesPerSpot);
             figures.idealFrameTriangles = measuredFrame(engine, window).triangles;
@@ -177,7 +177,7 @@ TourFigures runTour(zelvanor::Engine& engine, GlxWindow& window, int framesPerSp
         turnRound(engine, window, camera, framesPerSpot, figures);
     }
     if (!engine.getViewpoints().empty()) {
-        camera.getTransform()->setTranslation(engine.getViewpoints().begin()->second);
+        camera.getTransform()->setTranslation(engine.getViewpoints().begin()->second.position);
         engine.stereoOn();
         turnRound(engine, window, camera, framesPerSpot, figures);
         engine.stereoOff();
@@ -194,7 +194,7 @@ PacingFigures runPaced(zelvanor::Engine& engine, GlxWindow& window, int frames) 
     PacingFigures figures;
     zelvanor::scene::Camera& camera = *engine.getScene()->getCamera(zelvanor::viewer::kMainCamera);
     if (!engine.getViewpoints().empty()) {
-        camera.getTransform()->setTranslation(engine.getViewpoints().begin()->second);
+        camera.getTransform()->setTranslation(engine.getViewpoints().begin()->second.position);
     }
     orvant::FramePacer pacer(kMinimumFrame);
     Clock::time_point previous = Clock::now();

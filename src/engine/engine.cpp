@@ -218,7 +218,10 @@ void Engine::selectViewpointAt(int x, int y, scene::Camera* camera) {
                    py - kViewpointReach < ky && ky < py + kViewpointReach;
         if (!hit) continue;
         if (world) world->removeBody(kCharacterBody);
-        if (camera) camera->getTransform()->setTranslation(entry.second);
+        if (camera) {
+            camera->getTransform()->setTranslation(entry.second.position);
+            camera->getDirection() = entry.second.direction();
+        }
         jumpPending = true;
     }
 }

@@ -1,9 +1,11 @@
 #include "world/bulletsimulation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/logger.h"
 #include "scene/isceneobject.h"
+#include "world/wallslide.h"
 #include "world/zelvanorbulletmotionstate.h"
 
 namespace zelvanor {
@@ -31,6 +33,9 @@ const btVector3 kCapsuleOffset(0.0f, 1.0f, 0.0f);
 // so that walking up slopes is never clamped.
 constexpr float kCcdMotionThreshold = 0.15f;
 constexpr float kCcdSweptSphereRadius = 0.3f;
+
+// Contact points further apart than this are near the character, not touching it.
+constexpr float kTouching = 0.02f;
 
 constexpr float kWheelWidth = 0.4f;
 constexpr float kWheelRadius = 0.5f;
@@ -276,6 +281,25 @@ void BulletSimulation::noteGroundContact() {
     for (int i = 0; i < vehicle->getNumWheels(); ++i) {
         onGround = onGround || vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact;
     }
+}
+
+std::vector<btVector3> BulletSimulation::characterWallNormals() const {
+    std::vector<btVector3> normals;
+    if (!character || !character->isInWorld()) return normals;
+    btDispatcher* contacts = world->getDispatcher();
+    for (int i = 0; i < contacts->getNumManifolds(); ++i) {
+        const btPersistentManifold* manifold = contacts->getManifoldByIndexInternal(i);
+        const bool first = manifold->getBody0() == character;
+        if (!first && manifold->getBody1() != character) continue;
+        for (int j = 0; j < manifold->getNumContacts(); ++j) {
+            const btManifoldPoint& point = manifold->getContactPoint(j);
+            if (point.getDistance() > kTouching) continue;
+            // The normal points from the second body towards the first.
+            const btVector3 normal = first ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+            if (std::fabs(normal.y()) < kWallNormalY) normals.push_back(normal);
+        }
+    }
+    return normals;
 }
 
 void BulletSimulation::putBackFallenCharacter() {

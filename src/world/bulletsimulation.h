@@ -47,6 +47,8 @@ public:
     void holdCharacter(bool hold);
     // In the world with a wheel touching something at the last step.
     bool isCharacterOnGround() const { return vehicleInWorld && onGround; }
+    // The normals of the walls the character touches, each pointing out of its wall.
+    std::vector<btVector3> characterWallNormals() const;
     // A character below the fall limit goes back to where it was created, at rest.
     void putBackFallenCharacter();
 

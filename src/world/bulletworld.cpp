@@ -10,6 +10,7 @@
 #include "scene/iscene.h"
 #include "scene/isceneobject.h"
 #include "world/bulletsimulation.h"
+#include "world/wallslide.h"
 
 namespace zelvanor {
 namespace world {
@@ -138,11 +139,13 @@ bool BulletWorld::isParked() const {
 void BulletWorld::limitSpeedAndDrive(btRaycastVehicle* vehicle) {
     float speed = simulation->getCharacter()->getLinearVelocity().length();
     bool drive = speed < kSpeedLimit || brake != 0.0f;
+    const WheelDrive along =
+        slideAlongWalls({engineForce, steering}, simulation->characterWallNormals());
     for (int wheel : kDrivenWheels) {
-        vehicle->applyEngineForce(drive ? engineForce : 0.0f, wheel);
+        vehicle->applyEngineForce(drive ? along.force : 0.0f, wheel);
         vehicle->setBrake(drive ? brake : kLimiterBrake, wheel);
     }
-    for (int wheel : kSteeringOrder) vehicle->setSteeringValue(steering, wheel);
+    for (int wheel : kSteeringOrder) vehicle->setSteeringValue(along.heading, wheel);
 }
 
 }  // namespace world

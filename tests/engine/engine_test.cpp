@@ -84,6 +84,13 @@ protected:
     }
 
     Vec3 cameraPlace() { return camera.getTransform()->getTranslation(); }
+    const Viewpoint& spotAt(const Vec3& position) {
+        for (const auto& [key, spot] : engine->getViewpoints()) {
+            if (Vec3(spot.position).subtract(position).length() < 1e-3f) return spot;
+        }
+        ADD_FAILURE() << "no spot at " << position.x << ", " << position.z;
+        return engine->getViewpoints().begin()->second;
+    }
 
     // One frame after ms more milliseconds.
     void frame(double ms = FixedSteps::kStepMs) {
@@ -129,8 +136,44 @@ TEST(ViewpointTableTest, EditionsHaveTheirOwnSpotsOrderedByXThenY) {
     EXPECT_EQ(xiv.begin()->first, std::make_pair(58, 116));
     EXPECT_EQ(xiv.rbegin()->first, std::make_pair(811, 165));
     EXPECT_EQ(xxi.begin()->first, std::make_pair(96, 104));
-    expectNear(xxi.at({922, 91}), Vec3(-453.96484f, 12.1f, 512.5134f));
+    expectNear(xxi.at({922, 91}).position, Vec3(-453.96484f, 12.1f, 512.5134f));
 }
+
+struct HeadingCase {
+    std::string name;
+    Edition edition;
+};
+
+class ViewpointHeadingTest : public ::testing::TestWithParam<HeadingCase> {};
+
+// Every spot looks level down the street to its nearest neighbour, the start's spot as the visit
+// starts (along -z); a slip in the table turns a visitor towards a wall.
+TEST_P(ViewpointHeadingTest, EachSpotLooksTowardsItsNearestNeighbour) {
+    const Vec3 start(-2.6701577f, 13.527f, -53.80211f);
+    const ViewpointTable table = viewpointTableOf(GetParam().edition);
+    for (const auto& [key, spot] : table) {
+        Vec3 expected(0.0f, 0.0f, -1.0f);
+        if (Vec3(spot.position).subtract(start).length() > 1e-3f) {
+            float nearest = 1e30f;
+            for (const auto& [otherKey, other] : table) {
+                Vec3 towards = Vec3(other.position).subtract(spot.position);
+                towards.y = 0.0f;
+                if (otherKey == key || towards.length() >= nearest) continue;
+                nearest = towards.length();
+                expected = towards;
+                expected.normalize();
+            }
+        }
+        const Vec3 facing = spot.direction();
+        EXPECT_EQ(facing.y, 0.0f);
+        EXPECT_NEAR(facing.dot(expected), 1.0f, 1e-3f) << key.first << "," << key.second;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ViewpointHeadingTest,
+                         ::testing::Values(HeadingCase{"Xiv", Edition::XIV},
+                                           HeadingCase{"XxiLite", Edition::XXILite}),
+                         orvant::test::CaseName());
 
 struct ViewpointClick {
     const char* name;
@@ -147,13 +190,17 @@ class ViewpointClickTest : public EngineTest,
 TEST_P(ViewpointClickTest, MovesTheCameraOnlyInsideTheSpot) {
     const ViewpointClick& click = GetParam();
     start(click.edition);
+    camera.getDirection() = Vec3(0.0f, -1.0f, 0.0f);
     engine->selectViewpointAt(click.x, click.y, &camera);
     if (click.moves) {
         expectNear(cameraPlace(), click.position);
+        // Looking at the paving before, along the spot's own heading after.
+        expectNear(camera.getDirection(), spotAt(click.position).direction());
         EXPECT_TRUE(engine->isJumpPending());
         EXPECT_EQ(log, std::vector<std::string>{"remove MainCamera"});
     } else {
         expectNear(cameraPlace(), Vec3(1.0f, 2.0f, 3.0f));
+        expectNear(camera.getDirection(), Vec3(0.0f, -1.0f, 0.0f));
         EXPECT_FALSE(engine->isJumpPending());
         EXPECT_TRUE(log.empty());
     }

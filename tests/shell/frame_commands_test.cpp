@@ -26,6 +26,7 @@
 #include "scene/octreescene.h"
 #include "scene/viewport.h"
 #include "shellasserts.h"
+#include "support/case_name.h"
 #include "support/log_capture.h"
 #include "world/iworld.h"
 
@@ -154,6 +155,28 @@ protected:
         event.SetEventObject(frame->getCanvas());
         frame->getCanvas()->ProcessWindowEvent(event);
     }
+
+    void keyUp(int code) {
+        wxKeyEvent event(wxEVT_KEY_UP);
+        event.m_keyCode = code;
+        event.SetEventObject(frame->getCanvas());
+        frame->getCanvas()->ProcessWindowEvent(event);
+    }
+
+    // Frames of that many milliseconds of engine time each, drawn as the idle handler draws them.
+    void playFrames(int frames, double frameMs) {
+        for (int i = 0; i < frames; ++i) {
+            clockMs += frameMs;
+            frame->getCanvas()->renderFrame();
+        }
+    }
+
+    void useTestClock() {
+        engine->setClock([this] { return clockMs; });
+        playFrames(1, 0.0);
+    }
+
+    double clockMs = 0.0;
 
     zelvanor::scene::Camera* mainCamera() { return engine->getScene()->getCamera("MainCamera"); }
 
@@ -380,6 +403,83 @@ TEST_F(FrameCommandsGLTest, FlyMovesTheCameraWithTheArrowsAndWalkGivesThemBack) 
     key(WXK_SPACE);
     for (int i = 0; i < 3; ++i) engine->getWorld()->update();
     EXPECT_GT(body[13], height + 0.3f);
+}
+
+struct TurnCase {
+    std::string name;
+    int key;
+    double frameMs;
+    // Where the view looks after a second, starting along -z.
+    float x;
+};
+
+class TurnKeyTest : public FrameCommandsGLTest, public ::testing::WithParamInterface<TurnCase> {};
+
+// Left and Right turn the view a quarter turn for each second of engine time they are held,
+// whatever the frame rate; let go, the view stays.
+TEST_P(TurnKeyTest, HeldTurnKeyTurnsAQuarterTurnASecond) {
+    const TurnCase& c = GetParam();
+    useTestClock();
+    zelvanor::math::Vec3& view = mainCamera()->getDirection();
+    ASSERT_NEAR(view.z, -1.0f, 1e-3f);
+    key(c.key);
+    playFrames(static_cast<int>(1000.0 / c.frameMs + 0.5), c.frameMs);
+    keyUp(c.key);
+    playFrames(10, c.frameMs);
+    EXPECT_NEAR(view.x, c.x, 0.01f);
+    EXPECT_NEAR(view.z, 0.0f, 0.01f);
+    EXPECT_EQ(view.y, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TurnKeyTest,
+                         ::testing::Values(TurnCase{"LeftAtSixty", WXK_LEFT, 1000.0 / 60.0, -1.0f},
+                                           TurnCase{"LeftAtTwenty", WXK_LEFT, 50.0, -1.0f},
+                                           TurnCase{"RightAtForty", WXK_RIGHT, 25.0, 1.0f}),
+                         orvant::test::CaseName());
+
+// A and D step to the side of the view, W walks along it, and letting go stops the walker.
+TEST_F(FrameCommandsGLTest, StrafeKeysWalkAcrossTheViewAndWWalksAlongIt) {
+    standOnTheGround();
+    struct Step {
+        int key;
+        float x;
+        float z;
+    };
+    // The view looks along -z, so its right is +x.
+    for (Step step : {Step{'D', 1.0f, 0.0f}, Step{'A', -1.0f, 0.0f}, Step{'W', 0.0f, -1.0f}}) {
+        zelvanor::math::Vec3 start = mainCamera()->getTransform()->getTranslation();
+        key(step.key);
+        for (int i = 0; i < 45; ++i) engine->getWorld()->update();
+        keyUp(step.key);
+        for (int i = 0; i < 90; ++i) engine->getWorld()->update();
+        zelvanor::math::Vec3 stopped = mainCamera()->getTransform()->getTranslation();
+        for (int i = 0; i < 30; ++i) engine->getWorld()->update();
+        zelvanor::math::Vec3 after = mainCamera()->getTransform()->getTranslation();
+        EXPECT_LT(after.subtract(stopped).length(), 0.05f) << static_cast<char>(step.key);
+        zelvanor::math::Vec3 moved = stopped;
+        moved.subtract(start);
+        moved.y = 0.0f;
+        ASSERT_GT(moved.length(), 1.0f) << static_cast<char>(step.key);
+        moved.normalize();
+        EXPECT_NEAR(moved.x, step.x, 0.05f) << static_cast<char>(step.key);
+        EXPECT_NEAR(moved.z, step.z, 0.05f) << static_cast<char>(step.key);
+    }
+}
+
+// V leaves walking for flight and comes back, as the menu commands do.
+TEST_F(FrameCommandsGLTest, VSwitchesBetweenWalkingAndFlying) {
+    zelvanor::scene::Camera* camera = mainCamera();
+    ASSERT_TRUE(camera->walking);
+    key('V');
+    EXPECT_FALSE(camera->walking);
+    EXPECT_FALSE(engine->isPhysicsOn());
+    zelvanor::math::Vec3 start = camera->getPosition();
+    key('D');
+    keyUp('D');
+    EXPECT_NEAR(camera->getPosition().x, start.x + 0.05f, 1e-5f);
+    key('V');
+    EXPECT_TRUE(camera->walking);
+    EXPECT_TRUE(engine->isPhysicsOn());
 }
 
 // Start-up compiles the scene, so a build there is refused; a new scene builds once.

@@ -14,7 +14,7 @@ zelvanor::ViewpointTable exactSpots() {
     zelvanor::ViewpointTable spots;
     for (auto [x, z] : {std::pair{-100.0f, -50.0f}, std::pair{120.0f, 30.0f},
                         std::pair{10.0f, 60.0f}, std::pair{-40.0f, 10.0f}}) {
-        spots[{static_cast<int>(490 + 2 * x), static_cast<int>(150 + 2 * z)}] = Vec3(x, 12.0f, z);
+        spots[{static_cast<int>(490 + 2 * x), static_cast<int>(150 + 2 * z)}] = {Vec3(x, 12.0f, z)};
     }
     return spots;
 }
@@ -45,7 +45,7 @@ TEST(MapProjectionTest, TurnsTheFacingOntoTheMapAsAUnitDirection) {
 
 TEST(MapProjectionTest, TooFewOrCollinearSpotsGiveNoProjection) {
     zelvanor::ViewpointTable line;
-    for (int i = 0; i < 4; ++i) line[{10 * i, 10 * i}] = Vec3(i * 5.0f, 0.0f, i * 5.0f);
+    for (int i = 0; i < 4; ++i) line[{10 * i, 10 * i}] = {Vec3(i * 5.0f, 0.0f, i * 5.0f)};
     EXPECT_FALSE(MapProjection::fit(line).isValid());
     EXPECT_FALSE(MapProjection::fit({}).isValid());
 }
@@ -55,9 +55,9 @@ TEST(MapProjectionTest, TheEditionsSpotsFitTheirMaps) {
         const auto spots = zelvanor::viewpointTableOf(edition);
         const MapProjection projection = MapProjection::fit(spots);
         ASSERT_TRUE(projection.isValid());
-        for (const auto& [key, position] : spots) {
+        for (const auto& [key, spot] : spots) {
             float x = 0.0f, y = 0.0f;
-            projection.toMap(position.x, position.z, x, y);
+            projection.toMap(spot.position.x, spot.position.z, x, y);
             // Within a spot's reach of its key: the map is not drawn to an exact scale.
             EXPECT_LT(std::hypot(x - (key.first + 10), y - key.second), 40.0f)
                 << key.first << "," << key.second;

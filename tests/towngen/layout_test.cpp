@@ -104,6 +104,22 @@ TEST(TownFontTest, EveryHelpCharacterHasAGlyph) {
         for (char c : line) EXPECT_TRUE(hasGlyph(c)) << "'" << c << "' in " << line;
 }
 
+// Every line is inside the panel, above its folded strip, and the keys to move by are named.
+TEST(TownHelpTest, LinesFitThePanelAndNameTheMovementKeys) {
+    const std::vector<std::string>& lines = helpLines();
+    const int bottom = kHelpTextTop + static_cast<int>(lines.size() - 1) * kHelpLineHeight + 14;
+    EXPECT_LT(bottom, kHelpHeight - kStripHeight);
+    std::string all;
+    for (const std::string& line : lines) {
+        EXPECT_LE(16 + textWidth(line, 2), kHelpWidth - 8) << line;
+        all += line + "\n";
+    }
+    for (const char* named : {"SETA CIMA, W ", "SETA BAIXO, S ", "SETA ESQ./DIR. RODAR",
+                              "A / D          PASSO AO LADO", "V              MODO VOO"}) {
+        EXPECT_NE(all.find(named), std::string::npos) << named;
+    }
+}
+
 TEST(TownOptionsTest, ParsesTheCommandLine) {
     struct Case {
         std::vector<std::string> args;

@@ -26,6 +26,19 @@ Piece& PhysicsScene::addWall(const std::string& name, float z, float x0, float x
     return addPiece(name, {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}});
 }
 
+Piece& PhysicsScene::addPanel(const std::string& name, float ax, float az, float bx, float bz,
+                              float y0, float y1) {
+    return addPiece(name, {{ax, y0, az}, {bx, y0, bz}, {bx, y1, bz}, {ax, y1, az}});
+}
+
+void PhysicsScene::addBox(const std::string& name, const math::Vec3& low, const math::Vec3& high) {
+    addPanel(name + "-south", low.x, low.z, high.x, low.z, low.y, high.y);
+    addPanel(name + "-east", high.x, low.z, high.x, high.z, low.y, high.y);
+    addPanel(name + "-north", high.x, high.z, low.x, high.z, low.y, high.y);
+    addPanel(name + "-west", low.x, high.z, low.x, low.z, low.y, high.y);
+    addFloor(name + "-top", high.y, low.x, high.x, low.z, high.z);
+}
+
 void PhysicsScene::createWorld(const math::Vec3& start) {
     math::Vec3 min(1e9f, 1e9f, 1e9f);
     math::Vec3 max(-1e9f, -1e9f, -1e9f);

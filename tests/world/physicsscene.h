@@ -30,6 +30,11 @@ public:
     Piece& addFloor(const std::string& name, float y, float x0, float x1, float z0, float z1);
     // The vertical square [x0, x1] x [y0, y1] across z, zero thickness.
     Piece& addWall(const std::string& name, float z, float x0, float x1, float y0, float y1);
+    // The vertical quad from (ax, az) to (bx, bz), from y0 up to y1.
+    Piece& addPanel(const std::string& name, float ax, float az, float bx, float bz, float y0,
+                    float y1);
+    // A closed box [x0, x1] x [y0, y1] x [z0, z1]: its four sides and its top.
+    void addBox(const std::string& name, const math::Vec3& low, const math::Vec3& high);
 
     // A world over the pieces (bounds: their box) with the character "MainCamera" of the
     // viewer's size and mass placed at start.

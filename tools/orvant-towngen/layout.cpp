@@ -21,8 +21,10 @@ std::vector<MapSpot> spotsOf(TownEdition edition) {
     auto table = zelvanor::viewpointTableOf(
         edition == TownEdition::XIV ? zelvanor::Edition::XIV : zelvanor::Edition::XXILite);
     std::vector<MapSpot> spots;
-    for (const auto& [key, position] : table)
-        spots.push_back({key.first, key.second, P3(position.x, position.y, position.z)});
+    for (const auto& [key, spot] : table) {
+        const zelvanor::math::Vec3& p = spot.position;
+        spots.push_back({key.first, key.second, P3(p.x, p.y, p.z)});
+    }
     return spots;
 }
 

@@ -174,13 +174,15 @@ Image makeMenus(const TownLayout* xiv, const TownLayout* xxi) {
 
 const std::vector<std::string>& helpLines() {
     static const std::vector<std::string> lines = {
-        "SETA CIMA      ANDAR EM FRENTE",
-        "SETA BAIXO     ANDAR PARA TRAS",
+        "SETA CIMA, W   ANDAR EM FRENTE",
+        "SETA BAIXO, S  ANDAR PARA TRAS",
+        "SETA ESQ./DIR. RODAR",
+        "A / D          PASSO AO LADO",
         "RATO: ARRASTAR COM O BOTAO",
         "  ESQUERDO     OLHAR EM VOLTA",
         "ESPACO         SALTAR",
-        "Y              VISTA ESTEREO",
-        "               (VERMELHO/CIANO)",
+        "V              MODO VOO / ANDAR",
+        "Y              ESTEREO VERMELHO/CIANO",
         "F1             MOSTRAR/FECHAR AJUDA",
         "F2             MOSTRAR/FECHAR MAPA",
         "CLIQUE NO MAPA IR PARA O LOCAL",
@@ -189,7 +191,7 @@ const std::vector<std::string>& helpLines() {
         "ESC            SAIR",
         "F3 ESTATISTICAS   F11 ECRA INTEIRO",
         "F12            GUARDAR IMAGEM DO ECRA",
-        "MODO VOO: SETAS MOVEM A CAMARA;",
+        "MODO VOO: AS TECLAS MOVEM A CAMARA;",
         "  SHIFT PASSO MAIOR, CTRL MAIOR AINDA",
     };
     return lines;
@@ -200,10 +202,10 @@ Image makeHelp() {
     int stripTop = kHelpHeight - kStripHeight;
     image.fillRect(0, 0, kHelpWidth, stripTop, kPanel);
     drawText(image, 16, 16, "AJUDA - VALDORA VIRTUAL", 2, kTitle);
-    int y = 52;
+    int y = kHelpTextTop;
     for (const std::string& line : helpLines()) {
         drawText(image, 16, y, line, 2, rgb(255, 255, 255));
-        y += 22;
+        y += kHelpLineHeight;
     }
     image.fillRect(0, stripTop, kHelpWidth - 8, kHelpHeight, kPanel);
     drawText(image, 16, stripTop + 13, "F1: AJUDA", 2, kTitle);

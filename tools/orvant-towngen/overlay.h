@@ -18,6 +18,9 @@ constexpr int kStripHeight = 40;
 // The menu bar's strip is transparent left of this column so the folded help strip shows.
 constexpr int kHelpWidth = 512;
 constexpr int kHelpHeight = 512;
+// The help's lines, drawn at twice the font's size from this row down, one every kHelpLineHeight.
+constexpr int kHelpTextTop = 52;
+constexpr int kHelpLineHeight = 22;
 
 int bandTop(TownEdition edition);
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,6 +34,40 @@ int markerPixels(const Capture& frame, int x, int y, int half) {
         }
     }
     return count;
+}
+
+// The map's yellow arrow near (x, y): where it is and how far it reaches past its middle each way.
+// The middle is the triangle's centroid; the tip reaches twice as far ahead as the back behind.
+struct Arrow {
+    int pixels = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    // Positive when it leads right (down), negative left (up).
+    float leadX = 0.0f;
+    float leadY = 0.0f;
+};
+
+Arrow arrowNear(const Capture& frame, int x, int y, int half) {
+    Arrow arrow;
+    int minX = frame.width, maxX = -1, minY = frame.height, maxY = -1;
+    for (int py = std::max(0, y - half); py < std::min(frame.height, y + half); ++py) {
+        for (int px = std::max(0, x - half); px < std::min(frame.width, x + half); ++px) {
+            const std::uint32_t c = frame.at(px, py);
+            const int r = c >> 16 & 0xff, g = c >> 8 & 0xff, b = c & 0xff;
+            if (r <= 220 || g <= 180 || g >= 240 || b >= 60) continue;
+            ++arrow.pixels;
+            arrow.x += px;
+            arrow.y += py;
+            minX = std::min(minX, px), maxX = std::max(maxX, px);
+            minY = std::min(minY, py), maxY = std::max(maxY, py);
+        }
+    }
+    if (arrow.pixels == 0) return arrow;
+    arrow.x /= arrow.pixels;
+    arrow.y /= arrow.pixels;
+    arrow.leadX = (maxX - arrow.x) - (arrow.x - minX);
+    arrow.leadY = (maxY - arrow.y) - (arrow.y - minY);
+    return arrow;
 }
 
 int meanBrightness(const Capture& frame, int x0, int y0, int x1, int y1) {
@@ -141,6 +178,46 @@ TEST_F(ViewerTest, OpenMapMarksTheWalkerAndTheMarkMovesWithHim) {
         },
         kReactionTime))
         << "the marker stayed behind";
+}
+
+// Left turns the walker where he stands (his arrow on the map turns a quarter); in flight, after
+// V, Ctrl+Up carries him five units a press the way he now faces.
+TEST_F(ViewerTest, LeftTurnsTheWalkerOnTheSpotAndAfterVUpFliesHimAhead) {
+    start(kXiv, true);
+    settle();
+    session->xdotool("key F2");
+    Arrow before;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            before = arrowNear(session->capture(window), 393, 170, 30);
+            return before.pixels > 20;
+        },
+        kReactionTime))
+        << "no marker at the start";
+    EXPECT_GT(std::fabs(before.leadY), std::fabs(before.leadX) + 3.0f);
+    session->xdotool("keydown Left sleep 1 keyup Left");
+    Arrow turned;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            turned = arrowNear(session->capture(window), 393, 170, 30);
+            return turned.pixels > 20 && std::fabs(turned.leadX) > std::fabs(turned.leadY) + 3.0f;
+        },
+        kReactionTime))
+        << "lead " << turned.leadX << ", " << turned.leadY;
+    EXPECT_NEAR(turned.x, before.x, 3.0f);
+    EXPECT_NEAR(turned.y, before.y, 3.0f);
+
+    session->xdotool("key v");
+    session->xdotool("key --repeat 8 --delay 50 ctrl+Up");
+    const float ahead = turned.leadX > 0.0f ? 1.0f : -1.0f;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            Arrow flown =
+                arrowNear(session->capture(window), 393 + static_cast<int>(ahead * 40), 170, 60);
+            return flown.pixels > 20 && (flown.x - before.x) * ahead > 15.0f;
+        },
+        kReactionTime))
+        << "the marker did not move ahead";
 }
 
 std::string settingsFile(const ViewerLayout& layout) {

@@ -5,17 +5,20 @@
 #include <sstream>
 
 #include "engine/textreader.h"
+#include "material_text.h"
 #include "materials/ctexturedevil.h"
 #include "materials/material.h"
 #include "materials/materiallibrarymanager.h"
 #include "materials/rendertargets.h"
-#include "support/test_images.h"
 #include "support/gl_context.h"
 #include "support/log_capture.h"
+#include "support/test_images.h"
 #include "test_files.h"
 
 namespace {
 
+using materialtest::readMaterial;
+using materialtest::writeMaterial;
 using orvant::test::GLTest;
 using orvant::test::LogCapture;
 using orvant::test::TempDir;
@@ -27,22 +30,10 @@ using zelvanor::materials::MaterialColor;
 using zelvanor::materials::MaterialLibraryManager;
 using zelvanor::math::Vec4;
 
-void readMaterial(Material& material, const std::string& text, const std::string& directory) {
-    std::istringstream in(text);
-    TextReader reader(in, "material.txt");
-    material.read(reader, directory);
-}
-
-std::string writeMaterial(const Material& material, const std::string& directory) {
-    std::ostringstream out;
-    material.write(out, directory);
-    return out.str();
-}
-
 // A 2 x 2 true-colour TGA.
 std::string tinyTga() {
-    return orvant::test::tgaBytes(
-        orvant::test::uniformPicture(2, 2, {0x30, 0x20, 0x10, 0xff}), false);
+    return orvant::test::tgaBytes(orvant::test::uniformPicture(2, 2, {0x30, 0x20, 0x10, 0xff}),
+                                  false);
 }
 
 const char kColorFiveLines[] =

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/textreader.h"
+#include "material_text.h"
 #include "materials/ctexturedevil.h"
 #include "materials/materiallibrarymanager.h"
 #include "materials/rendertargets.h"
@@ -15,6 +16,8 @@
 
 namespace {
 
+using materialtest::readMaterial;
+using materialtest::writeMaterial;
 using orvant::test::LogCapture;
 using orvant::test::TempDir;
 using zelvanor::TextReader;
@@ -24,18 +27,6 @@ using zelvanor::materials::Material;
 using zelvanor::materials::MaterialColor;
 using zelvanor::materials::MaterialLibraryManager;
 using zelvanor::math::Vec4;
-
-void readMaterial(Material& material, const std::string& text, const std::string& directory) {
-    std::istringstream in(text);
-    TextReader reader(in, "material.txt");
-    material.read(reader, directory);
-}
-
-std::string writeMaterial(const Material& material, const std::string& directory) {
-    std::ostringstream out;
-    material.write(out, directory);
-    return out.str();
-}
 
 const char kColorFiveLines[] =
     "COLOR\n"

@@ -6,9 +6,11 @@
 #include <sstream>
 
 #include "engine/textreader.h"
+#include "material_text.h"
 
 namespace {
 
+using materialtest::everythingChanged;
 using zelvanor::TextReader;
 using zelvanor::materials::RenderState;
 using zelvanor::math::Vec4;
@@ -19,22 +21,6 @@ RenderState readState(const std::string& body) {
     std::istringstream in(body);
     TextReader reader(in, "state.txt");
     state.read(reader);
-    return state;
-}
-
-RenderState everythingChanged() {
-    RenderState state;
-    state.blend = true;
-    state.blendColor = Vec4(0.1f, 0.2f, 0.3f, 0.4f);
-    state.blendEquation = GL_FUNC_SUBTRACT;
-    state.blendSource = GL_SRC_ALPHA;
-    state.blendDest = GL_ONE_MINUS_SRC_ALPHA;
-    state.fog = true;
-    state.fogColor = Vec4(0.5f, 0.6f, 0.7f, 0.8f);
-    state.fogEquation = GL_LINEAR;
-    state.fogDensity = 0.045f;
-    state.fogStart = 10.0f;
-    state.fogEnd = 250.5f;
     return state;
 }
 

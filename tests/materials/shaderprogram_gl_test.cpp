@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/textreader.h"
+#include "material_text.h"
 #include "materials/shaderprogram.h"
 #include "support/gl_context.h"
 #include "support/log_capture.h"
@@ -11,6 +12,7 @@
 
 namespace {
 
+using materialtest::readSection;
 using orvant::test::GLTest;
 using orvant::test::LogCapture;
 using orvant::test::shaderData;
@@ -18,13 +20,6 @@ using orvant::test::TempDir;
 using zelvanor::TextReader;
 using zelvanor::materials::ShaderProgram;
 using zelvanor::materials::Uniform;
-
-// Reads a SHADERS section body (the lines after "SHADERS").
-void readSection(ShaderProgram& program, const std::string& body, const std::string& directory) {
-    std::istringstream in(body);
-    TextReader reader(in, "section.txt");
-    program.read(reader, directory);
-}
 
 const std::string kDataDir = std::string(ORVANT_TEST_DATA_DIR) + "/shaders";
 

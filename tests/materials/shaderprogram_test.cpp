@@ -5,24 +5,19 @@
 #include <sstream>
 
 #include "engine/textreader.h"
+#include "material_text.h"
 #include "support/log_capture.h"
 #include "test_files.h"
 
 namespace {
 
+using materialtest::readSection;
 using orvant::test::LogCapture;
 using orvant::test::shaderData;
 using orvant::test::TempDir;
 using zelvanor::TextReader;
 using zelvanor::materials::ShaderProgram;
 using zelvanor::materials::Uniform;
-
-// Reads a SHADERS section body (the lines after "SHADERS").
-void readSection(ShaderProgram& program, const std::string& body, const std::string& directory) {
-    std::istringstream in(body);
-    TextReader reader(in, "section.txt");
-    program.read(reader, directory);
-}
 
 const std::string kDataDir = std::string(ORVANT_TEST_DATA_DIR) + "/shaders";
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "materials/ctexturedevil.h"
+#include "support/gl_context.h"
 #include "support/log_capture.h"
 #include "support/temp_files.h"
 #include "support/test_images.h"
-#include "support/gl_context.h"
 
 namespace {
 

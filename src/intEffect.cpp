@@ -185,7 +185,7 @@ void intEffect::applyTransparency(const Transparency& transparency) {
 std::string intEffect::imageId(const std::string& textureAttribute) const {
     auto sampler = newparams.find(textureAttribute);
     if (sampler == newparams.end()) {
-        std::cout << "sampler2D: not found" << std::endl;
+        std::cout << "sampler2D: not found" << '\n';
         return textureAttribute;
     }
     daeElement* sampler2D = sampler->second->getChild("sampler2D");
@@ -201,9 +201,9 @@ std::string intEffect::imageId(const std::string& textureAttribute) const {
 std::string intEffect::textureLocation(const std::string& id) const {
     ColladaDocument& document = getLibrary().getDocument();
     const std::string& documentUri = document.getUri();
-    std::cout << "Root URI: " << documentUri << std::endl;
+    std::cout << "Root URI: " << documentUri << '\n';
     const std::string textureUri = documentUri + "#" + id;
-    std::cout << "Texture URI: " << textureUri << std::endl;
+    std::cout << "Texture URI: " << textureUri << '\n';
     daeElement* image = document.resolve(*getElement(), textureUri);
     std::string initFrom = childText(image, "init_from");
     if (image == nullptr || initFrom.empty()) {
@@ -262,7 +262,7 @@ void intEffect::readMayaProfile(daeElement& texture) {
         std::cout << "Maya Texture Profile (Inside): Repeat (U,V): (" << record.repeatU << ","
                   << record.repeatV << ") "
                   << "Coverage (U,V): (" << record.coverageU << "," << record.coverageV << ") "
-                  << std::endl;
+                  << '\n';
     }
 }
 

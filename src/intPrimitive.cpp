@@ -181,7 +181,7 @@ void intPrimitive::fromCOLLADA() {
     }
     ZV_LOG(LOG_INFO, "Parent's name: %s\n", geometryName(element).c_str());
     group->setMaterialName(material ? material : "");
-    std::cout << "Loaded Material Group: " << group->getMaterialName() << std::endl;
+    std::cout << "Loaded Material Group: " << group->getMaterialName() << '\n';
 }
 
 }  // namespace zelvanor

@@ -379,7 +379,7 @@ void SceneFactory::applyBindings(geometry::Mesh& mesh, const std::vector<Binding
         std::cout << "Maya Texture Profile (Outside): Repeat (U,V): (" << binding.repeatU << ","
                   << binding.repeatV << ") "
                   << "Coverage (U,V): (" << binding.coverageU << "," << binding.coverageV << ") "
-                  << std::endl;
+                  << '\n';
         ZV_LOG(LOG_INFO, "Maya Profile Repeat(%.2f,%.2f), Coverage(%.2f,%.2f)", binding.repeatU,
                binding.repeatV, binding.coverageU, binding.coverageV);
         groups[i]->scaleTextureCoordinates(binding.repeatU, binding.repeatV, binding.coverageU,
@@ -390,7 +390,7 @@ void SceneFactory::applyBindings(geometry::Mesh& mesh, const std::vector<Binding
 SceneFactory::Binding SceneFactory::bindingFor(const std::string& symbol, daeElement& instance,
                                                scene::IScene* scene) {
     const std::string uri = materialUri(instance, symbol);
-    std::cout << "pMaterialNodeURI: " << uri << std::endl;
+    std::cout << "pMaterialNodeURI: " << uri << '\n';
     daeElement* materialElement = document->resolve(instance, uri);
     const EffectRecord noEffect;
     const EffectRecord* found = effectRecord(materialElement);

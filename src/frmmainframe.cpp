@@ -178,15 +178,16 @@ void FrmMainFrame::loadDataFolder() {
     engine->getScene()->getCamera(zelvanor::viewer::kMainCamera)->walking = true;
 }
 
-void FrmMainFrame::loadFile(const std::string& path, const std::string& shown) {
+zelvanor::LoadResult FrmMainFrame::loadFile(const std::string& path, const std::string& shown) {
     // A file that fails is logged by the engine; the rest of the town still loads.
     zelvanor::LoadResult result = engine->loadFile(path);
-    if (!orvant::isTownFile(path)) return;
+    if (!orvant::isTownFile(path)) return result;
     if (result) {
         problems.fileLoaded();
     } else {
         problems.fileRefused(shown, result.explanation());
     }
+    return result;
 }
 
 void FrmMainFrame::reportProblems() {

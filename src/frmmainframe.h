@@ -9,6 +9,7 @@
 #include "authoringdialogs.h"
 #include "camera/ccamera.h"
 #include "camera/cprojection.h"
+#include "engine/loadresult.h"
 #include "loadproblems.h"
 #include "options.h"
 
@@ -69,7 +70,7 @@ private:
     // The town files of the folder, sorted; a missing or empty folder is noted as a problem.
     std::vector<std::string> townFiles(const std::string& folder);
     // shown: the file's name as the visitor is told it, relative to the data folder.
-    void loadFile(const std::string& path, const std::string& shown);
+    zelvanor::LoadResult loadFile(const std::string& path, const std::string& shown);
     // On stderr, in the log and on the canvas.
     void reportProblems();
 
@@ -85,7 +86,7 @@ private:
     void onAbout(wxCommandEvent& event);
     void onSwitchMode(wxCommandEvent& event);
     void onPrepareAlgorithms(wxCommandEvent& event);
-    void loadEntry(const wxString& folder, const wxString& entry);
+    zelvanor::LoadResult loadEntry(const wxString& folder, const wxString& entry);
 
     zelvanor::Engine* engine = nullptr;
     zelvanor::Project* project = nullptr;

@@ -65,10 +65,10 @@ void FrmMainFrame::bindCommands() {
     Bind(wxEVT_MENU, &FrmMainFrame::onPrepareAlgorithms, this, idPrepareAlgorithms);
 }
 
-void FrmMainFrame::loadEntry(const wxString& folder, const wxString& entry) {
+zelvanor::LoadResult FrmMainFrame::loadEntry(const wxString& folder, const wxString& entry) {
     std::string path = orvant::fileNameBytes(entryPath(folder, entry));
     ZV_LOG(zelvanor::LOG_INFO, "Loading: %s", path.c_str());
-    loadFile(path, orvant::fileNameBytes(entry));
+    return loadFile(path, orvant::fileNameBytes(entry));
 }
 
 void FrmMainFrame::onLoadDirectory(wxCommandEvent&) {
@@ -93,12 +93,15 @@ void FrmMainFrame::onConvertDirectory(wxCommandEvent&) {
     engine->newScene();
     wxString failures;
     for (const wxString& entry : folderEntries(source)) {
-        loadEntry(source, entry);
+        const zelvanor::LoadResult loaded = loadEntry(source, entry);
         wxFileName output(entryPath(source, entry));
         output.SetPath(target);
         output.SetExt("cbo");
         std::string error;
-        if (!engine->saveScene("CBO", orvant::fileNameBytes(output.GetFullPath()), &error)) {
+        // A document that could not be read would be saved as an empty or partial scene.
+        if (!loaded) {
+            failures << "\n" << wxString::FromUTF8(loaded.message());
+        } else if (!engine->saveScene("CBO", orvant::fileNameBytes(output.GetFullPath()), &error)) {
             failures << "\n" << wxString::FromUTF8(error);
         }
         engine->newScene();
@@ -108,7 +111,7 @@ void FrmMainFrame::onConvertDirectory(wxCommandEvent&) {
     if (failures.empty()) {
         dialogs->showMessage(this, _("Process done..."), _("Orvant"));
     } else {
-        dialogs->showError(this, _("Some scenes could not be saved:") + failures, _("Orvant"));
+        dialogs->showError(this, _("Some scenes could not be converted:") + failures, _("Orvant"));
     }
 }
 

@@ -530,10 +530,32 @@ TEST_F(FrameCommandsGLTest, ConvertNamesTheScenesItCouldNotSaveInsteadOfSayingDo
     command(FrmMainFrame::idConvertDirectory);
 
     const std::string blocked = (root / "out" / "b.cbo").string();
-    EXPECT_EQ(dialogs.messages,
-              std::vector<wxString>{wxString::FromUTF8(
-                  "error Orvant: Some scenes could not be saved:\nCannot open file: " + blocked)});
+    EXPECT_EQ(
+        dialogs.messages,
+        std::vector<wxString>{wxString::FromUTF8(
+            "error Orvant: Some scenes could not be converted:\nCannot open file: " + blocked)});
     EXPECT_TRUE(fs::exists(root / "out" / "a.cbo"));
+}
+
+// A cut document is named with its reason, and no empty scene file is written for it.
+TEST_F(FrameCommandsGLTest, ConvertWritesNoSceneForADocumentItCouldNotRead) {
+    fs::create_directories(root / "in");
+    fs::create_directories(root / "out");
+    std::ofstream(root / "in" / "a.dae") << kGroundDocument;
+    std::ofstream(root / "in" / "cut.dae") << "<COLLADA><library_geometries>";
+    ScriptedDialogs& dialogs = script({(root / "in").string(), (root / "out").string()});
+
+    command(FrmMainFrame::idConvertDirectory);
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const std::string shown = dialogs.messages[0].ToStdString(wxConvUTF8);
+    EXPECT_EQ(shown.rfind("error Orvant: Some scenes could not be converted:\n" +
+                              (root / "in" / "cut.dae").string() + ": ",
+                          0),
+              0u)
+        << shown;
+    EXPECT_TRUE(fs::exists(root / "out" / "a.cbo"));
+    EXPECT_FALSE(fs::exists(root / "out" / "cut.cbo"));
 }
 
 TEST_F(FrameCommandsGLTest, CancelledSaveWritesNothing) {

@@ -1,8 +1,10 @@
-// Whole COLLADA import against the COLLADA DOM's own load of the same document.
+// Whole COLLADA import, and the preparation tool's build, against the COLLADA DOM's own load of
+// the same document.
 #include <benchmark/benchmark.h>
 #include <dae.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -10,6 +12,7 @@
 
 #include "engine/logger.h"
 #include "loader/colladaloader.h"
+#include "prepscene.h"
 #include "scene/octreescene.h"
 
 namespace {
@@ -75,22 +78,92 @@ std::string writeGrid(bool perInput) {
     return path;
 }
 
+constexpr int kHouses = 40000;  // boxes of 12 triangles: 480 000 triangles
+
+void writeFloats(std::ostream& out, const std::string& id, const float* values, int count,
+                 int stride, const char* names) {
+    out << "<source id=\"" << id << "\"><float_array id=\"" << id << "a\" count=\"" << count
+        << "\">";
+    for (int i = 0; i < count; ++i) out << values[i] << ' ';
+    out << "</float_array><technique_common><accessor source=\"#" << id << "a\" count=\""
+        << count / stride << "\" stride=\"" << stride << "\">";
+    for (int i = 0; i < stride; ++i) out << "<param name=\"" << names[i] << "\" type=\"float\"/>";
+    out << "</accessor></technique_common></source>\n";
+}
+
+// One box per geometry, each under its own node, positions, normals and texture coordinates
+// each with its own index (offsets 0, 1, 2), as modelling tools export a town of houses.
+void writeHouse(std::ostream& out, int house) {
+    static const float kCorners[] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0,
+                                     0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1};
+    static const float kNormals[] = {0, 0, -1, 0, 0, 1, 0, -1, 0, 0, 1, 0, -1, 0, 0, 1, 0, 0};
+    static const float kTexcoords[] = {0, 0, 1, 0, 1, 1, 0, 1};
+    // Each face: its normal and its four corners, counter-clockwise from outside.
+    static const int kFaces[6][5] = {{0, 0, 3, 2, 1}, {1, 4, 5, 6, 7}, {2, 0, 1, 5, 4},
+                                     {3, 3, 7, 6, 2}, {4, 0, 4, 7, 3}, {5, 1, 2, 6, 5}};
+    const std::string id = "g" + std::to_string(house);
+    out << "<geometry id=\"" << id << "\" name=\"house" << house << "\"><mesh>\n";
+    writeFloats(out, id + "p", kCorners, 24, 3, "XYZ");
+    writeFloats(out, id + "n", kNormals, 18, 3, "XYZ");
+    writeFloats(out, id + "t", kTexcoords, 8, 2, "ST");
+    out << "<vertices id=\"" << id << "v\"><input semantic=\"POSITION\" source=\"#" << id
+        << "p\"/></vertices>\n<triangles material=\"m\" count=\"12\">"
+        << "<input semantic=\"VERTEX\" source=\"#" << id << "v\" offset=\"0\"/>"
+        << "<input semantic=\"NORMAL\" source=\"#" << id << "n\" offset=\"1\"/>"
+        << "<input semantic=\"TEXCOORD\" source=\"#" << id << "t\" offset=\"2\" set=\"0\"/><p>";
+    for (const int* face : kFaces) {
+        for (int corner : {1, 2, 3, 1, 3, 4}) {
+            out << face[corner] << ' ' << face[0] << ' ' << (corner - 1) << ' ';
+        }
+    }
+    out << "</p></triangles>\n</mesh></geometry>\n";
+}
+
+std::string writeHouses() {
+    const std::string path = "/tmp/bench_collada_" + std::to_string(getpid()) + "_houses.dae";
+    std::ofstream out(path);
+    out << "<?xml version=\"1.0\"?>\n<COLLADA xmlns=\"http://www.collada.org/2005/11/"
+           "COLLADASchema\" version=\"1.4.1\">\n"
+           "<library_effects><effect id=\"fx\"><profile_COMMON><technique sid=\"t\"><phong>"
+           "<diffuse><color>0.8 0.7 0.6 1</color></diffuse></phong></technique>"
+           "</profile_COMMON></effect></library_effects>\n"
+           "<library_materials><material id=\"m\" name=\"Reboco\"><instance_effect url=\"#fx\"/>"
+           "</material></library_materials>\n<library_geometries>\n";
+    for (int house = 0; house < kHouses; ++house) writeHouse(out, house);
+    out << "</library_geometries>\n<library_visual_scenes><visual_scene id=\"vs\">\n";
+    for (int house = 0; house < kHouses; ++house) {
+        out << "<node id=\"n" << house << "\" name=\"house" << house << "\"><translate>"
+            << (house % 200) * 3 << " 0 " << (house / 200) * 3
+            << "</translate><instance_geometry url=\"#g" << house
+            << "\"><bind_material><technique_common><instance_material symbol=\"m\" "
+               "target=\"#m\"/></technique_common></bind_material></instance_geometry></node>\n";
+    }
+    out << "</visual_scene></library_visual_scenes>\n<scene><instance_visual_scene "
+           "url=\"#vs\"/></scene>\n</COLLADA>\n";
+    return path;
+}
+
 // Written once per run and removed at exit.
-struct GridFile {
-    explicit GridFile(bool perInput) : path(writeGrid(perInput)) {}
-    ~GridFile() { std::remove(path.c_str()); }
+struct DocumentFile {
+    explicit DocumentFile(std::string written) : path(std::move(written)) {}
+    ~DocumentFile() { std::remove(path.c_str()); }
     std::string path;
 };
 
-const std::string& gridFile(bool perInput) {
-    static const GridFile shared(false);
-    static const GridFile separate(true);
-    return perInput ? separate.path : shared.path;
+enum Document { kSharedGrid = 0, kSeparateGrid = 1, kHouseTown = 2 };
+
+const std::string& documentFile(std::int64_t kind) {
+    static const DocumentFile shared(writeGrid(false));
+    static const DocumentFile separate(writeGrid(true));
+    if (kind == kSharedGrid) return shared.path;
+    if (kind == kSeparateGrid) return separate.path;
+    static const DocumentFile houses(writeHouses());
+    return houses.path;
 }
 
 // The COLLADA DOM alone: parse and build its element tree.
 void BM_DomLoadOnly(benchmark::State& state) {
-    const std::string& path = gridFile(state.range(0) != 0);
+    const std::string& path = documentFile(state.range(0));
     for (auto _ : state) {
         DAE dae(nullptr, nullptr, "1.4.1");
         benchmark::DoNotOptimize(dae.open(path));
@@ -100,25 +173,46 @@ void BM_DomLoadOnly(benchmark::State& state) {
 
 // Reading with the guards, the DOM's load, conversion and scene objects.
 void BM_WholeImport(benchmark::State& state) {
-    const std::string& path = gridFile(state.range(0) != 0);
+    const std::string& path = documentFile(state.range(0));
     zelvanor::Logger::instance().setThreshold(zelvanor::LOG_NONE);
     for (auto _ : state) {
         zelvanor::scene::OctreeScene scene;
         zelvanor::LoadResult loaded = zelvanor::SceneFactory().load(&scene, "file://" + path);
         benchmark::DoNotOptimize(loaded);
+        state.counters["objects"] = static_cast<double>(scene.getAllObjects()->size());
     }
 }
 
+// What `orvant-prep build` does with the document: import, octree build, scene file written.
+void BM_PrepBuild(benchmark::State& state) {
+    const std::string& path = documentFile(state.range(0));
+    const std::string out = "/tmp/bench_collada_" + std::to_string(getpid()) + "_built.cbo";
+    zelvanor::Logger::instance().setThreshold(zelvanor::LOG_NONE);
+    for (auto _ : state) {
+        zelvanor::scene::OctreeScene scene;
+        std::string error;
+        orvantprep::loadInput(scene, path, error);
+        orvantprep::keepOutUnplaceable(scene);
+        scene.build();
+        benchmark::DoNotOptimize(orvantprep::saveScene(scene, out, error));
+    }
+    std::remove(out.c_str());
+}
+
+// Document 0 and 1: a 500 x 500 grid with shared and with separate indices; 2: 40 000 houses.
 BENCHMARK(BM_DomLoadOnly)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("perInput")
+    ->DenseRange(kSharedGrid, kHouseTown)
+    ->ArgName("document")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_WholeImport)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("perInput")
+    ->DenseRange(kSharedGrid, kHouseTown)
+    ->ArgName("document")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_PrepBuild)
+    ->Arg(kHouseTown)
+    ->ArgName("document")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

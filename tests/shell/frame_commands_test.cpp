@@ -466,6 +466,42 @@ TEST_F(FrameCommandsGLTest, StrafeKeysWalkAcrossTheViewAndWWalksAlongIt) {
     }
 }
 
+// Walking while turning, the walker follows the view round: after a quarter turn right from
+// looking along -z, W carries him along +x.
+TEST_F(FrameCommandsGLTest, WalkerFollowsTheViewAsItTurns) {
+    standOnTheGround();
+    useTestClock();
+    key('W');
+    key(WXK_RIGHT);
+    playFrames(60, 1000.0 / 60.0);
+    keyUp(WXK_RIGHT);
+    playFrames(6, 1000.0 / 60.0);
+    zelvanor::math::Vec3 start = mainCamera()->getTransform()->getTranslation();
+    playFrames(30, 1000.0 / 60.0);
+    zelvanor::math::Vec3 moved = mainCamera()->getTransform()->getTranslation();
+    moved.subtract(start);
+    moved.y = 0.0f;
+    ASSERT_GT(moved.length(), 1.0f);
+    moved.normalize();
+    EXPECT_GT(moved.x, 0.97f) << moved.z;
+}
+
+// A key let go while another window has the keyboard sends no release here: losing the keyboard
+// lets go of every key, and the walker stops.
+TEST_F(FrameCommandsGLTest, LosingTheKeyboardStopsTheWalker) {
+    standOnTheGround();
+    key('W');
+    for (int i = 0; i < 30; ++i) engine->getWorld()->update();
+    wxFocusEvent lost(wxEVT_KILL_FOCUS);
+    lost.SetEventObject(frame->getCanvas());
+    frame->getCanvas()->ProcessWindowEvent(lost);
+    for (int i = 0; i < 90; ++i) engine->getWorld()->update();
+    zelvanor::math::Vec3 stopped = mainCamera()->getTransform()->getTranslation();
+    for (int i = 0; i < 60; ++i) engine->getWorld()->update();
+    zelvanor::math::Vec3 later = mainCamera()->getTransform()->getTranslation();
+    EXPECT_LT(later.subtract(stopped).length(), 0.05f);
+}
+
 // V leaves walking for flight and comes back, as the menu commands do.
 TEST_F(FrameCommandsGLTest, VSwitchesBetweenWalkingAndFlying) {
     zelvanor::scene::Camera* camera = mainCamera();

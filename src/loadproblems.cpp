@@ -13,7 +13,7 @@ void LoadProblems::folderMissing(const std::string& folder) {
 }
 
 void LoadProblems::folderEmpty(const std::string& folder) {
-    shown.push_back("No town files (.dae, .cbo) in the data folder: " + folder);
+    shown.push_back("No town files (.dae, .gltf, .glb, .cbo) in the data folder: " + folder);
 }
 
 void LoadProblems::fileRefused(const std::string& file, const std::string& reason) {

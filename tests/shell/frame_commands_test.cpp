@@ -667,8 +667,8 @@ TEST_F(FrameCommandsGLTest, MissingOrEmptyDataFolderLoadsNothingAndSaysWhich) {
         std::string line;
     } cases[] = {
         {root / "none", "Data folder not found: " + (root / "none").string()},
-        {root / "empty",
-         "No town files (.dae, .cbo) in the data folder: " + (root / "empty").string()},
+        {root / "empty", "No town files (.dae, .gltf, .glb, .cbo) in the data folder: " +
+                             (root / "empty").string()},
     };
     for (const Case& c : cases) {
         frame->Destroy();

@@ -117,6 +117,7 @@ void GlCanvas::renderFrame() {
     if (engine && camera) {
         engine->step();
         followKeys();
+        engine->setShadows(areShadowsShown());
         wxSize size = GetClientSize();
         if (!multisample) {
             multisample = std::make_unique<zelvanor::render::MultisampleFramebuffer>(

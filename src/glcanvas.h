@@ -65,6 +65,9 @@ public:
     bool isMenuExpanded() const { return menuExpanded; }
     bool isWaterFloorOn() const { return waterFloorOn; }
     void setSettings(const orvant::ViewerSettings& value) { settings = value; }
+    // Shadows on or off for this run whatever the settings keep, until F4.
+    void forceShadows(bool on) { shadowsOption = on ? 1 : 0; }
+    bool areShadowsShown() const;
     // Where the overlay lies in the canvas as it is now sized.
     zelvanor::render::OverlayPlacement overlayPlacement() const;
     bool areProblemsShown() const { return problemsPanel.isShown(); }
@@ -83,6 +86,7 @@ private:
     void countFrame();
     void keepSettings();
     void toggleStatistics();
+    void toggleShadows();
     void toggleFullScreen();
     // Writes the view to a time-stamped PNG file and says where, on screen and on stdout.
     void saveRequestedScreenshot();
@@ -124,6 +128,7 @@ private:
     orvant::JumpState jumpState;
     orvant::FramePacer pacer;
     int multisampleOption;
+    int shadowsOption = -1;
     // Made at the first frame, when the settings have been read.
     std::unique_ptr<zelvanor::render::MultisampleFramebuffer> multisample;
     bool stereo = false;

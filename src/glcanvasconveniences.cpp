@@ -44,6 +44,16 @@ void GlCanvas::toggleStatistics() {
     keepSettings();
 }
 
+bool GlCanvas::areShadowsShown() const {
+    return shadowsOption >= 0 ? shadowsOption == 1 : settings.shadows;
+}
+
+void GlCanvas::toggleShadows() {
+    settings.shadows = !areShadowsShown();
+    shadowsOption = -1;
+    keepSettings();
+}
+
 void GlCanvas::toggleFullScreen() {
     auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow);
     if (!frame) return;

@@ -68,6 +68,8 @@ void GlCanvas::onKeyDown(wxKeyEvent& event) {
         confirmQuit();
     } else if (keyCode == WXK_F3) {
         toggleStatistics();
+    } else if (keyCode == WXK_F4) {
+        toggleShadows();
     } else if (keyCode == WXK_F11) {
         toggleFullScreen();
     } else if (keyCode == WXK_F12) {

@@ -46,7 +46,7 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
         }
         bool known = option == "--data" || option == "--log" || option == "--screenshot" ||
                      option == "--frames" || option == "--tour-check" || option == "--viewpoint" ||
-                     option == "--multisample";
+                     option == "--multisample" || option == "--shadows";
         if (!known) {
             error = "unknown option: " + option;
             return false;
@@ -68,6 +68,13 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
             error = "--multisample needs 0, 2, 4 or 8: " + value;
             return false;
         }
+        if (option == "--shadows") {
+            if (value != "on" && value != "off") {
+                error = "--shadows needs on or off: " + value;
+                return false;
+            }
+            options.shadows = value == "on" ? 1 : 0;
+        }
         if (option == "--frames") {
             if (!positiveInteger(value, options.frames)) {
                 error = "--frames needs a whole number above 0: " + value;
@@ -86,16 +93,19 @@ bool parseOptions(const std::vector<std::string>& arguments, Options& options, s
 std::string usageText(const std::string& program) {
     return "usage: " + program +
            " [--data DIR] [--log FILE] [--trace-camera] [--viewpoint N] [--stereo]\n"
-           "       [--under-water] [--multisample N] [--screenshot FILE.png [--frames N]]\n"
-           "       [--tour-check FILE] [--help]\n"
+           "       [--under-water] [--multisample N] [--shadows on|off]\n"
+           "       [--screenshot FILE.png [--frames N]] [--tour-check FILE] [--help]\n"
            "  --data DIR          load the town from DIR instead of the edition's data folder\n"
            "  --log FILE          write every log line to FILE\n"
            "  --trace-camera      log the camera's position every 100 frames\n"
            "  --viewpoint N       start at map spot N (from 1)\n"
            "  --stereo            start in the red/cyan stereo view\n"
            "  --under-water       start below the water of a flooded street\n"
-           "  --multisample N     smooth edges with N samples per pixel (0, 2, 4 or 8; by default 4,\n"
+           "  --multisample N     smooth edges with N samples per pixel (0, 2, 4 or 8; by default "
+           "4,\n"
            "                      none on a software driver)\n"
+           "  --shadows on|off    whether the sun casts shadows (by default as last chosen with "
+           "F4)\n"
            "  --screenshot FILE   after start-up draw N frames (default 5), save the view as PNG,"
            " exit\n"
            "  --frames N          frames drawn before the screenshot\n"

@@ -14,6 +14,7 @@ struct Options {
     bool traceCamera = false;  // log the main camera's placement every 100 frames
     // Samples per pixel for smooth edges (0: none); -1: as the settings say.
     int multisamples = -1;
+    int shadows = -1;       // 0 off, 1 on; -1: as the settings say
     std::string tourCheck;  // visit every map spot, write where the eye settled to this file, exit
     int viewpoint = 0;      // from 1: start at that entry of the edition's map spots
     bool underWater = false;  // start below the water of a flooded street

@@ -16,6 +16,7 @@ const char* const kInvertY = "/Mouse/InvertY";
 const char* const kFullscreen = "/View/Fullscreen";
 const char* const kStatistics = "/View/Statistics";
 const char* const kMultisample = "/View/Multisample";
+const char* const kShadows = "/View/Shadows";
 
 bool isSampleCount(long value) {
     return value == -1 || value == 0 || value == 2 || value == 4 || value == 8;
@@ -33,6 +34,7 @@ ViewerSettings readSettings(wxConfigBase& config) {
     config.Read(kInvertY, &settings.invertY, settings.invertY);
     config.Read(kFullscreen, &settings.fullscreen, settings.fullscreen);
     config.Read(kStatistics, &settings.statistics, settings.statistics);
+    config.Read(kShadows, &settings.shadows, settings.shadows);
     long samples = settings.multisamples;
     if (config.Read(kMultisample, &samples) && isSampleCount(samples)) {
         settings.multisamples = static_cast<int>(samples);
@@ -48,6 +50,7 @@ bool writeSettings(wxConfigBase& config, const ViewerSettings& settings) {
     config.Write(kFullscreen, settings.fullscreen);
     config.Write(kStatistics, settings.statistics);
     config.Write(kMultisample, static_cast<long>(settings.multisamples));
+    config.Write(kShadows, settings.shadows);
     return config.Flush();
 }
 

@@ -12,6 +12,7 @@ struct ViewerSettings {
     bool statistics = false;  // the frames/s line at the bottom of the view
     // Samples per pixel for smooth edges (0, 2, 4 or 8); -1: 4, or none on a software driver.
     int multisamples = -1;
+    bool shadows = true;  // the sun casts shadows
 };
 
 }  // namespace orvant

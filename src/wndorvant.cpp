@@ -42,6 +42,7 @@ bool WndOrvant::OnInit() {
     if (commandLine.traceCamera) frame->getCanvas()->traceCamera();
     frame->getCanvas()->runScript(orvant::ViewerScript::forOptions(commandLine));
     frame->getCanvas()->useSettings(orvant::userConfig());
+    if (commandLine.shadows >= 0) frame->getCanvas()->forceShadows(commandLine.shadows == 1);
     frame->Show(true);
     // A screenshot is of the window as laid out, whatever the visitor keeps.
     if (frame->getCanvas()->getSettings().fullscreen && commandLine.screenshot.empty()) {

@@ -1,12 +1,14 @@
 // Measures the viewer as a visitor meets it: start-up of a data folder, then a fixed tour.
 //
-//   orvant-bench [--edition xiv|xxi] [--frames N] [--data DIR] [--paced N] [--cold] WORKDIR
+//   orvant-bench [--edition xiv|xxi] [--frames N] [--data DIR] [--paced N] [--cold]
+//                [--shadows on|off] WORKDIR
 //
 // WORKDIR is the viewer's working directory (the town generator's "bin"); the data folder is
 // ../secxiv or ../secxxilite beside it, or DIR (relative to WORKDIR) as the viewer's --data
 // option gives it, and textures come from ../texturas. --paced adds N frames with the viewer's
 // 15 ms minimum frame and reports the intervals between them. --cold reads every file from disk
-// (start-up after a reboot) instead of from the page cache. Needs an X display
+// (start-up after a reboot) instead of from the page cache. --shadows chooses whether the sun
+// casts shadows during the tour (on by default, as in the viewer). Needs an X display
 // (xvfb-run -a -s "-screen 0 1280x1024x24").
 #include <sys/resource.h>
 #include <unistd.h>
@@ -32,6 +34,7 @@ struct Arguments {
     int frames = 24;
     int paced = 0;
     bool cold = false;
+    bool shadows = true;
 };
 
 bool parse(int argc, char** argv, Arguments& args) {
@@ -47,6 +50,10 @@ bool parse(int argc, char** argv, Arguments& args) {
         } else if (arg == "--paced" && i + 1 < argc) {
             args.paced = std::atoi(argv[++i]);
             if (args.paced < 1) return false;
+        } else if (arg == "--shadows" && i + 1 < argc) {
+            std::string value = argv[++i];
+            if (value != "on" && value != "off") return false;
+            args.shadows = value == "on";
         } else if (arg == "--cold") {
             args.cold = true;
         } else if (arg == "--data" && i + 1 < argc) {
@@ -74,7 +81,7 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: orvant-bench [--edition xiv|xxi] [--frames N] [--data DIR] [--paced N] "
-            "[--cold] WORKDIR\n");
+            "[--cold] [--shadows on|off] WORKDIR\n");
         return 2;
     }
     if (chdir(args.workdir.c_str()) != 0) {
@@ -90,6 +97,7 @@ int main(int argc, char** argv) {
     if (!args.dataFolder.empty()) run.dataFolder = args.dataFolder;
     run.width = kWidth;
     run.height = kHeight;
+    run.shadows = args.shadows;
     orvantbench::StartupFigures startup;
     startup.cold = args.cold;
     zelvanor::Engine* engine = orvantbench::startViewer(
@@ -99,6 +107,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orvant-bench: the engine did not start\n");
         return 1;
     }
+    engine->setShadows(args.shadows);
     orvantbench::TourFigures tour = orvantbench::runTour(*engine, window, args.frames);
     orvantbench::PacingFigures pacing;
     if (args.paced > 0) pacing = orvantbench::runPaced(*engine, window, args.paced);

@@ -83,8 +83,8 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
     const std::uint64_t readBytes = s.dataBytes + s.textureBytes;
     const double peakMib = run.peakResidentKb / 1024.0;
 
-    std::printf("orvant-bench  %s  (%s, %dx%d)\n", run.dataFolder.c_str(), run.edition.c_str(),
-                run.width, run.height);
+    std::printf("orvant-bench  %s  (%s, %dx%d, shadows %s)\n", run.dataFolder.c_str(),
+                run.edition.c_str(), run.width, run.height, run.shadows ? "on" : "off");
     std::printf("start-up          %9.1f ms total (%.1f ms CPU, %ld page faults)\n", s.totalMs,
                 s.totalCpuMs, s.pageFaults);
     std::printf(

@@ -12,6 +12,7 @@ struct RunInfo {
     std::string edition;
     int width = 0;
     int height = 0;
+    bool shadows = true;
     long peakResidentKb = 0;
 };
 

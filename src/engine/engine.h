@@ -78,6 +78,9 @@ public:
     void toggleOverlay(int which);
     void stereoOn();
     void stereoOff();
+    // Sun shadows; off until turned on.
+    void setShadows(bool on);
+    bool areShadowsOn();
     void prepareAlgorithms();
 
     float getWidth() const { return width; }

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "render/graphicsdriver.h"
+#include "render/irenderer.h"
 #include "render/rendermanager.h"
 
 namespace zelvanor {
@@ -44,6 +45,14 @@ void Engine::stereoOn() {
 
 void Engine::stereoOff() {
     manager().disableStereo();
+}
+
+void Engine::setShadows(bool on) {
+    manager().getRenderer()->setShadows(on);
+}
+
+bool Engine::areShadowsOn() {
+    return manager().getRenderer()->areShadowsOn();
 }
 
 void Engine::prepareAlgorithms() {

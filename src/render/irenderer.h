@@ -23,6 +23,7 @@ struct Light;
 namespace render {
 
 class IRenderable;
+struct ShadowCascades;
 
 // The engine's gateway to the graphics API for scene drawing. The declaration order is fixed:
 // algorithms and the render manager are written against it.
@@ -98,6 +99,16 @@ public:
     virtual void disableClipPlane(int i) = 0;
     // Fog in the haze colour for distant things, lifted for the sky; disableFog ends it.
     virtual void enableHaze() = 0;
+    // Sun shadows, the visitor's choice kept like stereo; the algorithm draws them while on.
+    virtual void setShadows(bool on) = 0;
+    virtual bool areShadowsOn() = 0;
+    // The depth of the queued things that cast shadows: not the sky, nothing see-through.
+    virtual void drawQueueDepth() = 0;
+    // Until endShadowLookup, drawQueue scales the sun's share of the light by what the depth maps
+    // of these cascades (bound by the caller) see; the view is the modelview current at the call.
+    // False when shadows cannot be drawn: drawQueue then lights as before.
+    virtual bool beginShadowLookup(const ShadowCascades& cascades, scene::Light* sun) = 0;
+    virtual void endShadowLookup() = 0;
     virtual ~IRenderer() = default;
 };
 

@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"--screenshot", "a.png", "--frames", "99999999999"}},
                       BadOptions{"FramesWithoutScreenshot", {"--frames", "3"}},
                       BadOptions{"ThreeSamples", {"--multisample", "3"}},
-                      BadOptions{"NegativeSamples", {"--multisample", "-4"}}),
+                      BadOptions{"NegativeSamples", {"--multisample", "-4"}},
+                      BadOptions{"ShadowsMaybe", {"--shadows", "maybe"}},
+                      BadOptions{"ShadowsWithoutValue", {"--shadows"}}),
     orvant::test::CaseName());
 
 TEST(OptionsTest, MultisamplingFollowsTheSettingsUnlessGiven) {
@@ -75,11 +77,22 @@ TEST(OptionsTest, MultisamplingFollowsTheSettingsUnlessGiven) {
     EXPECT_EQ(options.multisamples, 0);
 }
 
+TEST(OptionsTest, ShadowsFollowTheSettingsUnlessGiven) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parseOptions({}, options, error));
+    EXPECT_EQ(options.shadows, -1);
+    ASSERT_TRUE(parseOptions({"--shadows", "off"}, options, error)) << error;
+    EXPECT_EQ(options.shadows, 0);
+    ASSERT_TRUE(parseOptions({"--shadows", "on"}, options, error)) << error;
+    EXPECT_EQ(options.shadows, 1);
+}
+
 TEST(OptionsTest, UsageNamesEveryOption) {
     std::string usage = usageText("orvant-xiv");
     for (const char* option :
          {"--data", "--log", "--trace-camera", "--screenshot", "--frames", "--viewpoint",
-          "--stereo", "--under-water", "--tour-check", "--multisample", "--help"}) {
+          "--stereo", "--under-water", "--tour-check", "--multisample", "--shadows", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -22,6 +22,7 @@ TEST(SettingsStoreTest, WrittenSettingsReadBackTheSame) {
     chosen.fullscreen = true;
     chosen.statistics = true;
     chosen.multisamples = 8;
+    chosen.shadows = false;
     writeSettings(*config, chosen);
     const ViewerSettings read = readSettings(*config);
     EXPECT_FLOAT_EQ(read.mouseSensitivity, 0.4f);
@@ -29,6 +30,7 @@ TEST(SettingsStoreTest, WrittenSettingsReadBackTheSame) {
     EXPECT_TRUE(read.fullscreen);
     EXPECT_TRUE(read.statistics);
     EXPECT_EQ(read.multisamples, 8);
+    EXPECT_FALSE(read.shadows);
 }
 
 struct FileCase {
@@ -37,6 +39,7 @@ struct FileCase {
     float sensitivity;
     bool invertY;
     int multisamples = -1;
+    bool shadows = true;
 };
 
 class SettingsFileTest : public ::testing::TestWithParam<FileCase> {};
@@ -47,6 +50,7 @@ TEST_P(SettingsFileTest, KeepsTheDefaultForWhatIsMissingOrOutOfRange) {
     EXPECT_FLOAT_EQ(read.mouseSensitivity, GetParam().sensitivity);
     EXPECT_EQ(read.invertY, GetParam().invertY);
     EXPECT_EQ(read.multisamples, GetParam().multisamples);
+    EXPECT_EQ(read.shadows, GetParam().shadows);
     EXPECT_FALSE(read.fullscreen);
 }
 
@@ -58,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"Huge", "[Mouse]\nSensitivity=1e30\n", 1.0f, false},
                       FileCase{"NotANumber", "[Mouse]\nSensitivity=fast\n", 1.0f, false},
                       FileCase{"SamplesOff", "[View]\nMultisample=0\n", 1.0f, false, 0},
-                      FileCase{"ThreeSamples", "[View]\nMultisample=3\n", 1.0f, false, -1}),
+                      FileCase{"ThreeSamples", "[View]\nMultisample=3\n", 1.0f, false, -1},
+                      FileCase{"ShadowsOff", "[View]\nShadows=0\n", 1.0f, false, -1, false},
+                      FileCase{"ShadowsGarbled", "[View]\nShadows=maybe\n", 1.0f, false, -1, true}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

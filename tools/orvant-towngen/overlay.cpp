@@ -189,8 +189,8 @@ const std::vector<std::string>& helpLines() {
         "CLIQUE NAS MARCAS DE CHEIA",
         "  JUNTO AO RIO SUBIR/BAIXAR A AGUA",
         "ESC            SAIR",
-        "F3 ESTATISTICAS   F11 ECRA INTEIRO",
-        "F12            GUARDAR IMAGEM DO ECRA",
+        "F3 ESTATISTICAS   F4 SOMBRAS SIM/NAO",
+        "F11 ECRA INTEIRO  F12 GUARDAR IMAGEM",
         "MODO VOO: AS TECLAS MOVEM A CAMARA;",
         "  SHIFT PASSO MAIOR, CTRL MAIOR AINDA",
     };

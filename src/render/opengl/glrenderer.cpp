@@ -16,6 +16,9 @@ const GLenum kMatrixModes[] = {GL_PROJECTION, GL_MODELVIEW, GL_TEXTURE};
 
 }  // namespace
 
+GLRenderer::GLRenderer() = default;
+GLRenderer::~GLRenderer() = default;
+
 void GLRenderer::setShaderProgram(materials::ShaderProgram* program) {
     shaderProgram = program;
 }
@@ -119,11 +122,13 @@ void GLRenderer::enableFog() {
     glHint(GL_FOG_HINT, GL_DONT_CARE);
     glEnable(GL_FOG);
     haze = false;
+    fog = ShadowReceiver::kExponential;
 }
 
 void GLRenderer::disableFog() {
     glDisable(GL_FOG);
     haze = false;
+    fog = ShadowReceiver::kNoFog;
 }
 
 void GLRenderer::enableHaze() {
@@ -133,6 +138,7 @@ void GLRenderer::enableHaze() {
     glFogf(GL_FOG_DENSITY, kHazeDensity);
     glEnable(GL_FOG);
     haze = true;
+    fog = ShadowReceiver::kExponentialSquared;
 }
 
 void GLRenderer::flush() {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include "materials/renderstate.h"
 #include "render/drawqueue.h"
 #include "render/irenderer.h"
+#include "render/opengl/glshadowreceiver.h"
 
 namespace zelvanor {
 namespace materials {
@@ -16,10 +19,10 @@ public:
     // Lights 1..7 can be handed out; light 0 is reserved.
     static constexpr int kMaxLights = 8;
 
-    GLRenderer() = default;
+    GLRenderer();
     GLRenderer(const GLRenderer&) = delete;
     GLRenderer& operator=(const GLRenderer&) = delete;
-    ~GLRenderer() override = default;
+    ~GLRenderer() override;
 
     void clearQueue() override;
     void drawQueue() override;
@@ -73,6 +76,11 @@ public:
     void enableClipPlane(int i) override;
     void setClipPlane(int i, const double coefficients[4]) override;
     void disableClipPlane(int i) override;
+    void setShadows(bool on) override { shadows = on; }
+    bool areShadowsOn() override { return shadows; }
+    void drawQueueDepth() override;
+    bool beginShadowLookup(const ShadowCascades& cascades, scene::Light* sun) override;
+    void endShadowLookup() override;
 
     int getLightCount() const { return lightCount; }
     const DrawQueue& getQueue() const { return queue; }
@@ -89,6 +97,8 @@ private:
                                             const materials::Material* next);
     void applySimpleSpecialCases(const materials::Material& material);
     void undoSimpleSpecialCases(const materials::Material& material);
+    void tellReceiver(const materials::Material& material);
+    void drawCasters(const std::vector<DrawQueue::Item>& items, std::size_t first, std::size_t end);
 
     scene::IScene* scene = nullptr;
     materials::RenderState currentState;
@@ -100,6 +110,11 @@ private:
     materials::ShaderProgram* shaderProgram = nullptr;
     bool stereo = false;
     bool haze = false;
+    ShadowReceiver::Fog fog = ShadowReceiver::kNoFog;
+    bool shadows = false;
+    // Made at the first shadowed frame; null before.
+    std::unique_ptr<ShadowReceiver> receiver;
+    bool receiving = false;
     DrawQueue queue;
 };
 

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kWaterMaterial = 1;
 constexpr int kUnlitMaterial = 4;
+constexpr int kSeeThroughOrder = 1;
 constexpr int kAlphaTestedOrder = 2;
 // Degrees of scroll per second of the water texture, applied as radians of texture offset.
 constexpr double kWaterDegreesPerSecond = 6.0;
@@ -29,6 +30,12 @@ bool drawsBothSides(const materials::Material& material) {
 
 const materials::CTexture* firstTexture(const materials::Material* material) {
     return material ? material->getTextures().getUnit(0) : nullptr;
+}
+
+// The sky surrounds the town and would shade all of it; see-through things let the sun through.
+bool castsShadow(const materials::Material& material) {
+    return material.getMaterialId() != kUnlitMaterial &&
+           material.getRenderOrder() != kSeeThroughOrder;
 }
 
 std::size_t runEnd(const std::vector<DrawQueue::Item>& items, std::size_t first) {
@@ -104,11 +111,52 @@ void GLRenderer::drawQueue() {
         const materials::Material& material = *items[i].material;
         const std::size_t end = runEnd(items, i);
         applyMaterial(material, kept);
+        if (receiving) tellReceiver(material);
         if (shaderProgram) {
             shaderProgram->setUniform("materialId", static_cast<float>(material.getMaterialId()));
         }
         for (; i < end; ++i) drawEntry(items[i].entry);
         kept = undoMaterial(material, end < items.size() ? items[end].material : nullptr);
+    }
+}
+
+void GLRenderer::tellReceiver(const materials::Material& material) {
+    const materials::CTexture* texture = firstTexture(&material);
+    const bool lit = material.getMaterialId() != kUnlitMaterial;
+    // As on the fixed pipeline: the sky takes no haze.
+    const ShadowReceiver::Fog used = !lit && haze ? ShadowReceiver::kNoFog : fog;
+    receiver->setMaterial(texture && texture->getGlName() != 0, lit, used);
+}
+
+void GLRenderer::drawQueueDepth() {
+    const std::vector<DrawQueue::Item>& items = queue.inDrawOrder();
+    for (std::size_t i = 0; i < items.size();) {
+        const std::size_t end = runEnd(items, i);
+        if (castsShadow(*items[i].material)) drawCasters(items, i, end);
+        i = end;
+    }
+}
+
+void GLRenderer::drawCasters(const std::vector<DrawQueue::Item>& items, std::size_t first,
+                             std::size_t end) {
+    const materials::Material& material = *items[first].material;
+    // Leaves and grilles cast the shape their texture cuts out of them.
+    const materials::CTexture* cutOut =
+        material.getRenderOrder() == kAlphaTestedOrder ? firstTexture(&material) : nullptr;
+    if (cutOut) {
+        glActiveTexture(GL_TEXTURE0);
+        cutOut->bind();
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, material.getAlphaCutoff());
+    }
+    if (drawsBothSides(material)) glDisable(GL_CULL_FACE);
+    for (std::size_t i = first; i < end; ++i) drawEntry(items[i].entry);
+    if (drawsBothSides(material)) glEnable(GL_CULL_FACE);
+    if (cutOut) {
+        glDisable(GL_ALPHA_TEST);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        cutOut->unbind();
     }
 }
 

@@ -9,9 +9,11 @@
 #include "math/mathutil.h"
 #include "render/frustum.h"
 #include "render/irenderer.h"
+#include "render/opengl/glshadowmap.h"
 #include "render/processclock.h"
 #include "scene/camera.h"
 #include "scene/isceneobject.h"
+#include "scene/light.h"
 
 namespace zelvanor {
 namespace render {
@@ -81,6 +83,10 @@ void LiSPSMAlgorithm::renderCamera(scene::IScene* scene, scene::Camera* camera, 
     // Without the sun, or with every light taken, the view is drawn without it.
     const bool sunBound = sun && renderer->addLight(sun);
     if (sunBound) renderer->positionLight(sun);
+    // Before the view is culled: each query refills the scene's one list.
+    const bool shadowed =
+        sunBound && renderer->areShadowsOn() && drawShadowMaps(scene, camera, sun);
+    shadowingSun = shadowed ? sun : nullptr;
     Frustum frustum;
     frustum.extractPlanes(renderer->getProjectionModelviewMatrix());
     // The scene's own list, valid until its next query; nothing below queries it again.
@@ -138,7 +144,7 @@ void LiSPSMAlgorithm::drawVisible(scene::Camera* camera, const scene::IScene::Ob
         drawUnderWater(waterLevel, water, waterLevel > camera->getPosition().y);
     } else {
         renderer->enableHaze();
-        renderer->drawQueue();
+        drawSunlitQueue();
         renderer->disableFog();
     }
     renderer->setImmediateMode();
@@ -158,7 +164,7 @@ void LiSPSMAlgorithm::drawUnderWater(float waterLevel, scene::ISceneObject* wate
     const double above[] = {0.0, 1.0, 0.0, -static_cast<double>(waterLevel)};
     renderer->setClipPlane(0, above);
     renderer->enableHaze();
-    renderer->drawQueue();
+    drawSunlitQueue();
     renderer->disableFog();
     renderer->disableClipPlane(0);
     // The surface faces up: from below it is seen by culling front faces instead.
@@ -167,6 +173,44 @@ void LiSPSMAlgorithm::drawUnderWater(float waterLevel, scene::ISceneObject* wate
     renderer->submit(water, 0);
     renderer->drawQueue();
     renderer->setCullFace(1);
+}
+
+bool LiSPSMAlgorithm::drawShadowMaps(scene::IScene* scene, scene::Camera* camera,
+                                     scene::Light* sun) {
+    if (!shadowMap) shadowMap = std::make_unique<ShadowMap>();
+    math::Vec3 towardsSun = sun->direction;
+    if (sun->kind != 0) towardsSun = math::Vec3(sun->position).subtract(camera->getPosition());
+    cascades = fitShadowCascades(*camera->getProjectionTransform()->getMatrix(),
+                                 *camera->getViewTransform()->getMatrix(), towardsSun);
+    if (!shadowMap->begin()) return false;
+    pushAndResetMatrices();
+    renderer->disableLighting();
+    renderer->setQueueMode();
+    for (int i = 0; i < ShadowCascades::kCount; ++i) {
+        const math::Mat4& sunView = cascades.lightViewProjection[i];
+        glLoadMatrixf(sunView.data());
+        Frustum frustum;
+        frustum.extractPlanes(sunView.data());
+        renderer->clearQueue();
+        if (const scene::IScene::ObjectList* casters = scene->getVisibleObjects(&frustum, camera)) {
+            for (scene::ISceneObject* object : *casters) renderer->submit(object, 0);
+        }
+        shadowMap->selectCascade(i);
+        renderer->drawQueueDepth();
+    }
+    renderer->clearQueue();
+    popMatrices();
+    shadowMap->end();
+    return true;
+}
+
+void LiSPSMAlgorithm::drawSunlitQueue() {
+    const bool lookup = shadowingSun && renderer->beginShadowLookup(cascades, shadowingSun);
+    if (lookup) shadowMap->bindForLookup();
+    renderer->drawQueue();
+    if (!lookup) return;
+    renderer->endShadowLookup();
+    shadowMap->unbindForLookup();
 }
 
 void LiSPSMAlgorithm::startCaustics() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "render/irenderalgorithm.h"
+#include "render/shadowcascades.h"
 #include "scene/iscene.h"
 
 namespace zelvanor {
@@ -15,9 +16,12 @@ class Camera;
 
 namespace render {
 
+class ShadowMap;
+
 // Forward rendering of every active camera with the sun light; below the river surface the
 // submerged part gets moving caustics and fog and the surface is drawn from below; optional
-// red/cyan anaglyph stereo.
+// red/cyan anaglyph stereo. While the renderer's shadows are on, the sun's light is taken from
+// what cascaded depth maps drawn from the sun see of each lit surface.
 class LiSPSMAlgorithm : public IRenderAlgorithm {
 public:
     static constexpr const char* kName = "LiSPSM";
@@ -48,6 +52,9 @@ private:
     void drawStereoFirstEye(scene::Camera* camera, const scene::IScene::ObjectList& visible);
     void drawVisible(scene::Camera* camera, const scene::IScene::ObjectList& visible);
     void drawUnderWater(float waterLevel, scene::ISceneObject* water, bool eyeBelow);
+    // The casters around the view into the depth maps; false when there are none to draw into.
+    bool drawShadowMaps(scene::IScene* scene, scene::Camera* camera, scene::Light* sun);
+    void drawSunlitQueue();
     void startCaustics();
     void stopCaustics();
 
@@ -55,6 +62,10 @@ private:
     bool initialised = false;
     std::unique_ptr<materials::CTextureDevIL> causticTexture;
     bool showBoxes = false;
+    std::unique_ptr<ShadowMap> shadowMap;
+    ShadowCascades cascades;
+    // The sun whose depth maps this camera's frame looks up; null without shadows.
+    scene::Light* shadowingSun = nullptr;
 };
 
 }  // namespace render

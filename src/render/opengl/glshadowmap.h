@@ -1,0 +1,42 @@
+#pragma once
+
+#include <GL/glew.h>
+
+namespace zelvanor {
+namespace render {
+
+// The sun's depth maps, one per cascade side by side in one depth texture, and the framebuffer
+// they are drawn through. Looked up with depth comparison on kUnit.
+class ShadowMap {
+public:
+    // Clear of unit 0 (materials) and unit 1 (caustics).
+    static constexpr int kUnit = 3;
+
+    ShadowMap() = default;
+    ShadowMap(const ShadowMap&) = delete;
+    ShadowMap& operator=(const ShadowMap&) = delete;
+    ~ShadowMap();
+
+    // Makes it the drawing target with its depth cleared, offset against acne and no colour.
+    // False when the driver offers no depth texture framebuffer: draw without shadows then.
+    bool begin();
+    // Draws the next casters into the cascade's part.
+    void selectCascade(int cascade);
+    // Back to the framebuffer and viewport that were current at begin.
+    void end();
+    void bindForLookup();
+    void unbindForLookup();
+
+private:
+    bool create();
+
+    GLuint texture = 0;
+    GLuint framebuffer = 0;
+    bool unavailable = false;
+    GLint previousFramebuffer = 0;
+    GLint previousViewport[4] = {};
+    GLboolean previousColourMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+};
+
+}  // namespace render
+}  // namespace zelvanor

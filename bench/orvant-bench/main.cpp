@@ -1,15 +1,17 @@
 // Measures the viewer as a visitor meets it: start-up of a data folder, then a fixed tour.
 //
 //   orvant-bench [--edition xiv|xxi] [--frames N] [--data DIR] [--paced N] [--cold]
-//                [--shadows on|off] WORKDIR
+//                [--shadows on|off] [--cache warm|cold|off] WORKDIR
 //
 // WORKDIR is the viewer's working directory (the town generator's "bin"); the data folder is
 // ../secxiv or ../secxxilite beside it, or DIR (relative to WORKDIR) as the viewer's --data
 // option gives it, and textures come from ../texturas. --paced adds N frames with the viewer's
 // 15 ms minimum frame and reports the intervals between them. --cold reads every file from disk
 // (start-up after a reboot) instead of from the page cache. --shadows chooses whether the sun
-// casts shadows during the tour (on by default, as in the viewer). Needs an X display
-// (xvfb-run -a -s "-screen 0 1280x1024x24").
+// casts shadows during the tour (on by default, as in the viewer). --cache cold removes the
+// collision tree caches beside the data files first, so that start-up builds and writes them
+// again; --cache off neither reads nor writes them; by default they are used as found. Needs an
+// X display (xvfb-run -a -s "-screen 0 1280x1024x24").
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -35,6 +37,7 @@ struct Arguments {
     int paced = 0;
     bool cold = false;
     bool shadows = true;
+    std::string cacheMode = "warm";
 };
 
 bool parse(int argc, char** argv, Arguments& args) {
@@ -56,6 +59,11 @@ bool parse(int argc, char** argv, Arguments& args) {
             args.shadows = value == "on";
         } else if (arg == "--cold") {
             args.cold = true;
+        } else if (arg == "--cache" && i + 1 < argc) {
+            args.cacheMode = argv[++i];
+            if (args.cacheMode != "warm" && args.cacheMode != "cold" && args.cacheMode != "off") {
+                return false;
+            }
         } else if (arg == "--data" && i + 1 < argc) {
             args.dataFolder = argv[++i];
         } else if (args.workdir.empty() && arg[0] != '-') {
@@ -81,7 +89,7 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: orvant-bench [--edition xiv|xxi] [--frames N] [--data DIR] [--paced N] "
-            "[--cold] [--shadows on|off] WORKDIR\n");
+            "[--cold] [--shadows on|off] [--cache warm|cold|off] WORKDIR\n");
         return 2;
     }
     if (chdir(args.workdir.c_str()) != 0) {
@@ -100,6 +108,7 @@ int main(int argc, char** argv) {
     run.shadows = args.shadows;
     orvantbench::StartupFigures startup;
     startup.cold = args.cold;
+    startup.cacheMode = args.cacheMode;
     zelvanor::Engine* engine = orvantbench::startViewer(
         run.dataFolder, args.xxi ? zelvanor::Edition::XXILite : zelvanor::Edition::XIV, kWidth,
         kHeight, startup);

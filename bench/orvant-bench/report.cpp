@@ -96,7 +96,11 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
     }
     std::printf("  textures        %9.1f ms  (%zu textures, %.1f MiB read, %.1f MiB decoded)\n",
                 s.textureMs, s.textures, mib(s.textureBytes), mib(s.decodedTextureBytes));
-    std::printf("  physics build   %9.1f ms  (%ld page faults)\n", s.physicsMs, s.physicsFaults);
+    std::printf("  physics build   %9.1f ms  (%.1f ms CPU, %ld page faults)\n", s.physicsMs,
+                s.physicsCpuMs, s.physicsFaults);
+    std::printf("    tree caches   %s: %d trees read, %d built, %d files written, %.1f MiB\n",
+                s.cacheMode.c_str(), s.treesRead, s.treesBuilt, s.cacheFilesWritten,
+                mib(s.cacheBytes));
     std::printf("  compile/upload  %9.1f ms  (%ld page faults)\n", s.compileMs, s.compileFaults);
     std::printf("  other set-up    %9.1f ms\n", s.otherMs);
     std::printf("  raw read floor  %9.1f ms  (%.1f MiB, %s)\n", s.rawReadMs, mib(readBytes),
@@ -139,9 +143,13 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         "JSON "
         "{\"data\":\"%s\",\"edition\":\"%s\",\"startup_page_faults\":%ld,\"startup_ms\":{\"total\":"
         "%.1f,\"cpu\":%.1f,"
-        "\"read_parse\":%.1f,\"textures\":%.1f,\"physics\":%.1f,\"compile\":%.1f,\"other\":%.1f},"
+        "\"read_parse\":%.1f,\"textures\":%.1f,\"physics\":%.1f,\"physics_cpu\":%.1f,\"compile\":%."
+        "1f,"
+        "\"other\":%.1f},"
         "\"bytes_read\":%llu,\"texture_bytes\":%llu,\"decoded_texture_bytes\":%llu,"
-        "\"raw_read_ms\":%.1f,\"cold\":%s,\"frames\":%zu,\"frame_ms\":{\"median\":%.3f,\"p95\":%."
+        "\"raw_read_ms\":%.1f,\"cold\":%s,\"caches\":{\"mode\":\"%s\",\"trees_read\":%d,"
+        "\"trees_built\":%d,\"files_written\":%d,\"bytes\":%llu},\"frames\":%zu,\"frame_ms\":{"
+        "\"median\":%.3f,\"p95\":%."
         "3f,"
         "\"max\":%.3f},\"frame_cpu_ms\":{\"median\":%.3f,\"p95\":%.3f,\"max\":%.3f},"
         "\"per_frame\":{\"objects_tested\":%.1f,\"nodes_tested\":%.1f,\"objects_submitted\":%.1f,"
@@ -152,13 +160,14 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         "%.3f,"
         "\"median_ms\":%.3f,\"max_ms\":%.3f,\"outside_15_17\":%zu}}\n",
         run.dataFolder.c_str(), run.edition.c_str(), s.pageFaults, s.totalMs, s.totalCpuMs,
-        s.readParseMs, s.textureMs, s.physicsMs, s.compileMs, s.otherMs,
+        s.readParseMs, s.textureMs, s.physicsMs, s.physicsCpuMs, s.compileMs, s.otherMs,
         static_cast<unsigned long long>(s.dataBytes),
         static_cast<unsigned long long>(s.textureBytes),
         static_cast<unsigned long long>(s.decodedTextureBytes), s.rawReadMs,
-        s.cold ? "true" : "false", f.size(), wall.median, wall.p95, wall.max, cpu.median, cpu.p95,
-        cpu.max, tested.mean, nodes.mean, submitted.mean, triangles.mean, draws.mean,
-        materials.mean, binds.mean, allocations.median,
+        s.cold ? "true" : "false", s.cacheMode.c_str(), s.treesRead, s.treesBuilt,
+        s.cacheFilesWritten, static_cast<unsigned long long>(s.cacheBytes), f.size(), wall.median,
+        wall.p95, wall.max, cpu.median, cpu.p95, cpu.max, tested.mean, nodes.mean, submitted.mean,
+        triangles.mean, draws.mean, materials.mean, binds.mean, allocations.median,
         static_cast<unsigned long long>(tour.idealFrameTriangles),
         static_cast<unsigned long long>(tour.idealTriangles), run.peakResidentKb,
         pacing.intervalsMs.size(), paced.min, paced.median, paced.max, paced.outside);

@@ -20,6 +20,8 @@
 #include "scene/camera.h"
 #include "scene/iscene.h"
 #include "viewer/viewerscene.h"
+#include "world/bulletworld.h"
+#include "world/treecachefile.h"
 
 namespace orvantbench {
 namespace {
@@ -111,13 +113,35 @@ void loadFiles(zelvanor::Engine& engine, const std::vector<std::string>& paths,
     }
 }
 
+std::vector<std::string> cacheFiles(const std::vector<std::string>& paths) {
+    std::vector<std::string> caches;
+    for (const std::string& path : paths)
+        caches.push_back(zelvanor::world::treecache::pathFor(path));
+    return caches;
+}
+
+void removeCaches(const std::vector<std::string>& paths) {
+    for (const std::string& cache : cacheFiles(paths)) std::remove(cache.c_str());
+}
+
+void noteCaches(zelvanor::Engine& engine, const std::vector<std::string>& paths,
+                StartupFigures& figures) {
+    auto* world = dynamic_cast<zelvanor::world::BulletWorld*>(engine.getWorld());
+    if (!world) return;
+    figures.treesRead = world->cacheFigures().treesRead;
+    figures.treesBuilt = world->cacheFigures().treesBuilt;
+    figures.cacheFilesWritten = world->cacheFigures().filesWritten;
+    for (const std::string& cache : cacheFiles(paths)) figures.cacheBytes += fileSize(cache);
+}
+
 }  // namespace
 
 std::vector<std::string> listFiles(const std::string& folder) {
     std::vector<std::string> paths;
     std::error_code error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
-        if (entry.is_regular_file()) {
+        if (entry.is_regular_file() &&
+            !zelvanor::world::treecache::isCacheFile(entry.path().string())) {
             paths.push_back(std::filesystem::absolute(entry.path()).lexically_normal().string());
         }
     }
@@ -131,8 +155,11 @@ zelvanor::Engine* startViewer(const std::string& dataFolder, zelvanor::Edition e
     figures.files = paths.size();
     for (const std::string& path : paths) figures.dataBytes += fileSize(path);
     // Every phase reads as the raw-read floor does: all from the page cache, or all from disk.
+    if (figures.cacheMode == "cold") removeCaches(paths);
     std::vector<std::string> everything = listFiles("../texturas");
     everything.insert(everything.end(), paths.begin(), paths.end());
+    const std::vector<std::string> caches = cacheFiles(paths);
+    everything.insert(everything.end(), caches.begin(), caches.end());
     if (figures.cold) {
         dropFromCache(everything);
     } else {
@@ -148,6 +175,9 @@ zelvanor::Engine* startViewer(const std::string& dataFolder, zelvanor::Edition e
         return nullptr;
     }
     engine->resize(static_cast<float>(width), static_cast<float>(height));
+    if (figures.cacheMode == "off") {
+        static_cast<zelvanor::world::BulletWorld*>(engine->getWorld())->setCaching(false);
+    }
     zelvanor::Project::instance().setNavigation(new zelvanor::CCamera(),
                                                 new zelvanor::CProjection(), new zelvanor::CSize());
     zelvanor::CTextureManager::instance().setPath(".");
@@ -167,11 +197,14 @@ zelvanor::Engine* startViewer(const std::string& dataFolder, zelvanor::Edition e
     zelvanor::scene::IScene* scene = engine->getScene();
     phase = Clock::now();
     faults = minorFaults();
+    double cpu = threadCpuMs();
     zelvanor::viewer::createWalker(*engine);
     figures.physicsMs = millisecondsSince(phase);
+    figures.physicsCpuMs = threadCpuMs() - cpu;
     figures.physicsFaults = minorFaults() - faults;
     figures.physicsRssMib = residentMib();
     figures.physicsPeakMib = peakResidentMib();
+    noteCaches(*engine, paths, figures);
 
     phase = Clock::now();
     faults = minorFaults();

@@ -46,5 +46,6 @@ int main(int argc, char** argv) {
     orvant::fuzz::writeSceneSeeds(folder);
     orvant::fuzz::writeProjectSeeds(folder);
     orvant::fuzz::writeGltfSeeds(folder);
+    orvant::fuzz::writeTreeCacheSeeds(folder);
     return 0;
 }

@@ -21,5 +21,6 @@ void writeCameraSeeds(const std::string& folder);
 void writeSceneSeeds(const std::string& folder);
 void writeProjectSeeds(const std::string& folder);
 void writeGltfSeeds(const std::string& folder);
+void writeTreeCacheSeeds(const std::string& folder);
 
 }  // namespace orvant::fuzz

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <climits>
+#include <unordered_set>
 
 #include "animation/ianimation.h"
 #include "engine/logger.h"
@@ -15,6 +16,7 @@
 #include "math/itransform.h"
 #include "mendral/filepath.h"
 #include "scene/camera.h"
+#include "scene/iscene.h"
 #include "scene/light.h"
 #include "scene/octreescene.h"
 #include "scene/viewport.h"
@@ -85,9 +87,23 @@ void Engine::setWorld(world::IWorld* newWorld) {
 }
 
 LoadResult Engine::loadFile(const std::string& path) {
+    const scene::IScene::ObjectList before =
+        scene ? *scene->getAllObjects() : scene::IScene::ObjectList();
     LoadResult result = readFile(path);
     if (!result) ZV_LOG(LOG_ERROR, "Cannot load %s", result.message().c_str());
+    // The physics world keeps what it derives from the file's objects beside the file.
+    if (result && scene && world) world->addSourceFile(path, objectsAddedSince(before));
     return result;
+}
+
+std::vector<scene::ISceneObject*> Engine::objectsAddedSince(
+    const std::vector<scene::ISceneObject*>& before) {
+    const std::unordered_set<scene::ISceneObject*> known(before.begin(), before.end());
+    std::vector<scene::ISceneObject*> added;
+    for (scene::ISceneObject* object : *scene->getAllObjects()) {
+        if (!known.count(object)) added.push_back(object);
+    }
+    return added;
 }
 
 LoadResult Engine::readFile(const std::string& path) {

@@ -108,6 +108,9 @@ private:
     // What the engine's scene hands itself to when drawn.
     static scene::ISceneRenderer* sceneRenderer();
     LoadResult readFile(const std::string& path);
+    // The scene's objects that are not in before.
+    std::vector<scene::ISceneObject*> objectsAddedSince(
+        const std::vector<scene::ISceneObject*>& before);
     void advanceClock(double& elapsed);
     void advanceAnimations(double elapsed);
     void stepPhysics(double elapsed);

@@ -105,9 +105,14 @@ bool BulletSimulation::hasFreeHandle(int reserved) const {
     return world->getNumCollisionObjects() + reserved < maxBodies;
 }
 
+TreeCache* BulletSimulation::addCache(std::unique_ptr<TreeCache> cache) {
+    caches.push_back(std::move(cache));
+    return caches.back().get();
+}
+
 bool BulletSimulation::addMeshBody(scene::ISceneObject* object,
                                    const std::vector<math::Vec3>& positions,
-                                   const std::vector<uint32_t>& indices) {
+                                   const std::vector<uint32_t>& indices, TreeCache* cache) {
     int triangles = static_cast<int>(indices.size() / 3);
     if (triangles == 0 || !object->getTransform()) return false;
     for (uint32_t index : indices) {
@@ -124,7 +129,8 @@ bool BulletSimulation::addMeshBody(scene::ISceneObject* object,
         return false;
     }
 
-    MeshShape built = buildMeshShape(MeshLists{&positions, &indices});
+    const MeshLists lists{&positions, &indices};
+    MeshShape built = cache ? cache->shapeFor(lists) : buildMeshShape(lists, boxOf(lists));
     meshes.push_back(std::move(built.mesh));
     shapes.push_back(std::move(built.shape));
 

@@ -10,6 +10,7 @@
 
 #include "math/vec3.h"
 #include "world/meshshapes.h"
+#include "world/treecache.h"
 
 namespace zelvanor {
 namespace scene {
@@ -30,8 +31,12 @@ public:
     BulletSimulation& operator=(const BulletSimulation&) = delete;
     ~BulletSimulation();
 
+    // A static body over the triangles; its tree comes from cache when one is given.
     bool addMeshBody(scene::ISceneObject* object, const std::vector<math::Vec3>& positions,
-                     const std::vector<uint32_t>& indices);
+                     const std::vector<uint32_t>& indices, TreeCache* cache = nullptr);
+    // Kept as long as the shapes whose trees may live in its file.
+    TreeCache* addCache(std::unique_ptr<TreeCache> cache);
+    const std::vector<std::unique_ptr<TreeCache>>& getCaches() const { return caches; }
     void addCharacter(float mass, scene::ISceneObject* object, const std::string& name,
                       const math::Vec3& dimensions);
 
@@ -71,6 +76,9 @@ private:
     std::unique_ptr<btAxisSweep3> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    // Before the shapes, so that the trees mapped from cache files outlive them.
+    std::vector<std::unique_ptr<TreeCache>> caches;
 
     std::vector<std::unique_ptr<btStridingMeshInterface>> meshes;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;

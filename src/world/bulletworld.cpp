@@ -34,22 +34,78 @@ BulletWorld::~BulletWorld() = default;
 
 void BulletWorld::setScene(scene::IScene* newScene) {
     scene = newScene;
+    sources.clear();
+}
+
+void BulletWorld::addSourceFile(const std::string& path,
+                                const std::vector<scene::ISceneObject*>& objects) {
+    if (!objects.empty()) sources.push_back({path, objects});
 }
 
 void BulletWorld::build() {
     if (!scene) return;
     geometry::BoundingBox* bounds = scene->getBoundingBox();
     createWorld(*bounds->getMin(), *bounds->getMax());
-    for (scene::ISceneObject* object : *scene->getAllObjects()) addObjectBodies(object);
+    figures = CacheFigures();
+    const std::map<scene::ISceneObject*, TreeCache*> cacheOf = openCaches();
+    for (scene::ISceneObject* object : *scene->getAllObjects()) {
+        auto found = cacheOf.find(object);
+        addObjectBodies(object, found == cacheOf.end() ? nullptr : found->second);
+    }
+    writeCaches();
 }
 
-void BulletWorld::addObjectBodies(scene::ISceneObject* object) {
+std::map<scene::ISceneObject*, TreeCache*> BulletWorld::openCaches() {
+    std::map<scene::ISceneObject*, TreeCache*> cacheOf;
+    if (!caching) return cacheOf;
+    for (const SourceFile& source : sources) {
+        TreeCache* cache = simulation->addCache(std::make_unique<TreeCache>(source.path));
+        cache->open();
+        for (scene::ISceneObject* object : source.objects) cacheOf.emplace(object, cache);
+    }
+    return cacheOf;
+}
+
+// A folder that cannot be written (a read-only medium) is no fault: the trees are built at
+// every start instead, and one line says so.
+void BulletWorld::writeCaches() {
+    std::string firstFailure;
+    for (const auto& cache : simulation->getCaches()) {
+        figures.treesRead += cache->treesRead();
+        figures.treesBuilt += cache->treesBuilt();
+        if (!cache->rejection().empty()) {
+            ZV_LOG(LOG_INFO, "Collision trees of %s built again: cache %s", cache->source().c_str(),
+                   cache->rejection().c_str());
+        }
+        if (!cache->needsWriting()) continue;
+        std::string reason;
+        if (cache->write(reason)) {
+            ++figures.filesWritten;
+        } else {
+            if (firstFailure.empty()) firstFailure = reason;
+            ++figures.filesNotWritten;
+        }
+    }
+    if (figures.filesNotWritten > 0) {
+        ZV_LOG(LOG_INFO, "Collision trees of %d files not kept for the next start (%s)",
+               figures.filesNotWritten, firstFailure.c_str());
+    }
+}
+
+void BulletWorld::addObjectBodies(scene::ISceneObject* object, TreeCache* cache) {
     render::IRenderable* renderable = object->getRenderable();
     if (!renderable) return;
     const render::AttributeList& positions = renderable->getVertexData()->getAttribute(0);
     for (materials::IMaterialGroup* group : renderable->getMaterialGroups(-1)) {
-        addMeshBody(object, positions, group->getIndexData()->getIndexList());
+        if (simulation) {
+            simulation->addMeshBody(object, positions, group->getIndexData()->getIndexList(),
+                                    cache);
+        }
     }
+}
+
+btDiscreteDynamicsWorld* BulletWorld::dynamicsWorld() const {
+    return simulation ? simulation->getWorld() : nullptr;
 }
 
 void BulletWorld::createWorld(const math::Vec3& min, const math::Vec3& max, int maxBodies) {

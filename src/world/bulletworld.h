@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,12 +9,14 @@
 #include "math/vec3.h"
 #include "world/iworld.h"
 
+class btDiscreteDynamicsWorld;
 class btRaycastVehicle;
 
 namespace zelvanor {
 namespace world {
 
 class BulletSimulation;
+class TreeCache;
 
 // The physics world on Bullet: one static triangle-mesh body per material group of every scene
 // object, a kinematic "water" body for the river plane, and a walking character (a capsule on a
@@ -28,6 +31,8 @@ public:
     int update() override;
     void build() override;
     void setScene(scene::IScene* scene) override;
+    void addSourceFile(const std::string& path,
+                       const std::vector<scene::ISceneObject*>& objects) override;
     void addCharacter(float mass, scene::ISceneObject* object, std::string name,
                       math::Vec3 dimensions) override;
     void setKinematic(std::string name) override;
@@ -51,15 +56,40 @@ public:
     // malformed triangle list.
     bool addMeshBody(scene::ISceneObject* object, const std::vector<math::Vec3>& positions,
                      const std::vector<uint32_t>& indices);
-    // One body per material group of the object's renderable, over the renderable's positions.
-    void addObjectBodies(scene::ISceneObject* object);
+    // One body per material group of the object's renderable, over the renderable's positions,
+    // with their trees from cache when one is given.
+    void addObjectBodies(scene::ISceneObject* object, TreeCache* cache = nullptr);
+
+    // Whether builds read and write the collision-tree caches beside the source files (on by
+    // default).
+    void setCaching(bool enabled) { caching = enabled; }
+    struct CacheFigures {
+        int treesRead = 0;
+        int treesBuilt = 0;
+        int filesWritten = 0;
+        int filesNotWritten = 0;
+    };
+    // The Bullet world of the last build (null before it), for collision queries.
+    btDiscreteDynamicsWorld* dynamicsWorld() const;
+    // What the last build did with the caches.
+    const CacheFigures& cacheFigures() const { return figures; }
 
 private:
     void limitSpeedAndDrive(btRaycastVehicle* vehicle);
+    // The cache of each source file, made on first use, by object.
+    std::map<scene::ISceneObject*, TreeCache*> openCaches();
+    void writeCaches();
     bool isParked() const;
 
     scene::IScene* scene;
     std::unique_ptr<BulletSimulation> simulation;
+    struct SourceFile {
+        std::string path;
+        std::vector<scene::ISceneObject*> objects;
+    };
+    std::vector<SourceFile> sources;
+    bool caching = true;
+    CacheFigures figures;
     float engineForce;
     float brake;
     float steering;

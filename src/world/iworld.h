@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "math/vec3.h"
 
@@ -20,8 +21,12 @@ public:
     virtual int update() = 0;
     // (Re)creates the simulation and the bodies of the scene's geometry.
     virtual void build() = 0;
-    // Not owned; used by the next build.
+    // Not owned; used by the next build. Forgets the source files of the scene before.
     virtual void setScene(scene::IScene* scene) = 0;
+    // The scene objects read from the data file at path: the next build may keep what it derives
+    // from them in a cache file beside it.
+    virtual void addSourceFile(const std::string& path,
+                               const std::vector<scene::ISceneObject*>& objects) = 0;
     virtual void addCharacter(float mass, scene::ISceneObject* object, std::string name,
                               math::Vec3 dimensions) = 0;
     virtual void setKinematic(std::string name) = 0;

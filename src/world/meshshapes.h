@@ -17,6 +17,12 @@ struct MeshLists {
     const std::vector<uint32_t>* indices = nullptr;
 };
 
+// The box of the vertices the triangles use.
+struct MeshBox {
+    math::Vec3 min;
+    math::Vec3 max;
+};
+
 // A collision shape over a triangle list, with the interface through which it reads the lists
 // (referenced, not copied).
 struct MeshShape {
@@ -24,8 +30,13 @@ struct MeshShape {
     std::unique_ptr<btBvhTriangleMeshShape> shape;
 };
 
-// The shape over lists of at least one triangle whose every index names a vertex.
-MeshShape buildMeshShape(const MeshLists& lists);
+// Lists of at least one triangle whose every index names a vertex.
+MeshBox boxOf(const MeshLists& lists);
+
+// The shape over such lists and their box. Without a tree its tree is built; a given tree is
+// used as it is, not owned, and must outlive the shape.
+MeshShape buildMeshShape(const MeshLists& lists, const MeshBox& box,
+                         btOptimizedBvh* tree = nullptr);
 
 }  // namespace world
 }  // namespace zelvanor

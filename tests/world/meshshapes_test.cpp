@@ -41,7 +41,8 @@ TEST(MeshShapesTest, TheShapeLiesOverTheTrianglesItsIndicesPick) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MeshShape built = buildMeshShape({&positions, &c.indices});
+        const MeshLists lists{&positions, &c.indices};
+        MeshShape built = buildMeshShape(lists, boxOf(lists));
         ASSERT_NE(nullptr, built.shape);
         Bounds bounds = boundsOf(built);
         for (int axis = 0; axis < 3; ++axis) {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zelvanor {
+
+// What identifies a file's contents for data derived from it: its size, its modification time
+// and a hash of its bytes (XXH3, 64 bits).
+struct FileKey {
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::uint64_t hash = 0;
+
+    bool operator==(const FileKey& other) const {
+        return size == other.size && modifiedNs == other.modifiedNs && hash == other.hash;
+    }
+    bool operator!=(const FileKey& other) const { return !(*this == other); }
+};
+
+// Size and modification time only; false when the path is no readable regular file.
+bool statFileKey(const std::string& path, FileKey& key);
+// The whole key, the file's bytes hashed; false when the file cannot be read.
+bool fileKeyOf(const std::string& path, FileKey& key);
+
+std::uint64_t hashBytes(const void* data, std::size_t size);
+
+}  // namespace zelvanor

@@ -13,9 +13,10 @@ namespace orvant::fuzz {
 // seeds are caches made from exactly these.
 struct TreeFixture {
     TreeFixture() {
-        for (int z = 0; z <= kCells; ++z) {
-            for (int x = 0; x <= kCells; ++x) {
-                positions.emplace_back(static_cast<float>(x), (x * z) % 3 * 0.5f,
+        for (std::uint32_t z = 0; z <= kCells; ++z) {
+            for (std::uint32_t x = 0; x <= kCells; ++x) {
+                positions.emplace_back(static_cast<float>(x),
+                                       static_cast<float>((x * z) % 3) * 0.5f,
                                        static_cast<float>(z));
             }
         }

@@ -62,6 +62,8 @@ bool GlxWindow::open(int width, int height) {
         std::fprintf(stderr, "orvant-bench: cannot make a GLX context current\n");
         return false;
     }
+    windowWidth = width;
+    windowHeight = height;
     return true;
 }
 

@@ -13,10 +13,14 @@ public:
     // False, with the reason on standard error, when no display or no suitable visual exists.
     bool open(int width, int height);
     void swapBuffers();
+    int width() const { return windowWidth; }
+    int height() const { return windowHeight; }
 
 private:
     struct State;
     State* state = nullptr;
+    int windowWidth = 0;
+    int windowHeight = 0;
 };
 
 }  // namespace orvantbench

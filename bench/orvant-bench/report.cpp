@@ -80,6 +80,8 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
     Spread allocations = spreadOf(f, [](const FrameRecord& r) { return double(r.allocations); });
     Spread materials = spreadOf(f, [](const FrameRecord& r) { return double(r.materialsApplied); });
     Spread binds = spreadOf(f, [](const FrameRecord& r) { return double(r.textureBinds); });
+    Spread visible = spreadOf(f, [](const FrameRecord& r) { return double(r.visibleTriangles); });
+    const double submittedPerVisible = visible.mean > 0.0 ? triangles.mean / visible.mean : 0.0;
     const std::uint64_t readBytes = s.dataBytes + s.textureBytes;
     const double peakMib = run.peakResidentKb / 1024.0;
 
@@ -119,6 +121,8 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
                 tested.mean, nodes.mean, submitted.mean);
     std::printf("                  triangles %.0f (max %.0f), draw calls %.0f (max %.0f)\n",
                 triangles.mean, triangles.max, draws.mean, draws.max);
+    std::printf("                  visible triangles %.0f (max %.0f); submitted / visible %.2fx\n",
+                visible.mean, visible.max, submittedPerVisible);
     std::printf("                  materials applied %.1f, texture binds %.1f\n", materials.mean,
                 binds.mean);
     std::printf("                  allocations (operator new) median %.0f, max %.0f\n",
@@ -154,7 +158,8 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         "\"max\":%.3f},\"frame_cpu_ms\":{\"median\":%.3f,\"p95\":%.3f,\"max\":%.3f},"
         "\"per_frame\":{\"objects_tested\":%.1f,\"nodes_tested\":%.1f,\"objects_submitted\":%.1f,"
         "\"triangles\":%.1f,\"draw_calls\":%.1f,\"materials_applied\":%.1f,\"texture_binds\":%.1f,"
-        "\"allocations\":%.1f},\"ideal\":{\"frame_"
+        "\"allocations\":%.1f,\"visible_triangles\":%.1f,\"visible_triangles_max\":%.1f,"
+        "\"submitted_per_visible\":%.3f},\"ideal\":{\"frame_"
         "triangles\":%llu,"
         "\"triangles_meeting_view\":%llu},\"peak_rss_kb\":%ld,\"paced\":{\"frames\":%zu,\"min_ms\":"
         "%.3f,"
@@ -167,8 +172,8 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         s.cold ? "true" : "false", s.cacheMode.c_str(), s.treesRead, s.treesBuilt,
         s.cacheFilesWritten, static_cast<unsigned long long>(s.cacheBytes), f.size(), wall.median,
         wall.p95, wall.max, cpu.median, cpu.p95, cpu.max, tested.mean, nodes.mean, submitted.mean,
-        triangles.mean, draws.mean, materials.mean, binds.mean, allocations.median,
-        static_cast<unsigned long long>(tour.idealFrameTriangles),
+        triangles.mean, draws.mean, materials.mean, binds.mean, allocations.median, visible.mean,
+        visible.max, submittedPerVisible, static_cast<unsigned long long>(tour.idealFrameTriangles),
         static_cast<unsigned long long>(tour.idealTriangles), run.peakResidentKb,
         pacing.intervalsMs.size(), paced.min, paced.median, paced.max, paced.outside);
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
 
 #include "allocationcount.h"
 #include "engine/project.h"
@@ -19,6 +20,7 @@
 #include "render/frustum.h"
 #include "render/irenderable.h"
 #include "render/irenderer.h"
+#include "render/objectidimage.h"
 #include "render/rendermanager.h"
 #include "render/vertexdata.h"
 #include "scene/camera.h"
@@ -48,14 +50,63 @@ void face(zelvanor::scene::Camera& camera, int step, int steps) {
         Vec3(static_cast<float>(std::sin(angle)), 0.0f, -static_cast<float>(std::cos(angle)));
 }
 
-FrameRecord measuredFrame(zelvanor::Engine& engine, GlxWindow& window) {
+std::uint64_t trianglesOf(zelvanor::scene::IScene& scene, zelvanor::scene::ISceneObject& object) {
+    zelvanor::render::IRenderable* renderable = object.getRenderable();
+    if (!renderable) return 0;
+    std::uint64_t count = 0;
+    for (zelvanor::materials::IMaterialGroup* group : renderable->getMaterialGroups(-1)) {
+        zelvanor::materials::Material* material = scene.getMaterialById(group->getMaterialId());
+        if (material && !material->getEnabled()) continue;
+        count += static_cast<std::uint64_t>(group->getIndexData()->getIndexCount() / 3);
+    }
+    return count;
+}
+
+// The frustum of the main camera as the render algorithm sets it up.
+zelvanor::render::Frustum applyCamera(zelvanor::scene::Camera& camera) {
+    zelvanor::render::IRenderer* renderer =
+        zelvanor::render::RenderManager::instance()->getRenderer();
+    renderer->setMatrixMode(zelvanor::render::IRenderer::kProjection);
+    renderer->loadIdentity();
+    renderer->setMatrixMode(zelvanor::render::IRenderer::kModelview);
+    renderer->loadIdentity();
+    renderer->setCamera(&camera);
+    zelvanor::render::Frustum frustum;
+    frustum.extractPlanes(renderer->getProjectionModelviewMatrix());
+    return frustum;
+}
+
+// The triangles of the objects that own a pixel of the main camera's view.
+std::uint64_t visibleTriangles(zelvanor::Engine& engine, zelvanor::render::IObjectIdImage& image) {
+    zelvanor::scene::IScene& scene = *engine.getScene();
+    zelvanor::scene::Camera& camera = *scene.getCamera(zelvanor::viewer::kMainCamera);
+    const zelvanor::render::Frustum frustum = applyCamera(camera);
+    static std::vector<zelvanor::scene::ISceneObject*> objects;
+    static std::vector<bool> owners;
+    objects = *scene.getVisibleObjects(&frustum, &camera);
+    image.findOwners(scene, objects, owners);
+    std::uint64_t count = 0;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (owners[i]) count += trianglesOf(scene, *objects[i]);
+    }
+    return count;
+}
+
+struct Tour {
+    zelvanor::Engine& engine;
+    GlxWindow& window;
+    zelvanor::render::IObjectIdImage& idImage;
+};
+
+FrameRecord measuredFrame(Tour& tour) {
+    zelvanor::Engine& engine = tour.engine;
     zelvanor::render::FrameStats& stats = zelvanor::render::frameStats();
     stats.reset();
     FrameRecord record;
     Clock::time_point start = Clock::now();
     double cpuStart = threadCpuMs();
     std::uint64_t allocationsBefore = allocationCount();
-    renderFrame(engine, window);
+    renderFrame(engine, tour.window);
     record.allocations = allocationCount() - allocationsBefore;
     record.cpuMs = threadCpuMs() - cpuStart;
     record.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -66,14 +117,14 @@ FrameRecord measuredFrame(zelvanor::Engine& engine, GlxWindow& window) {
     record.drawCalls = stats.drawCalls;
     record.materialsApplied = stats.materialsApplied;
     record.textureBinds = stats.textureBinds;
+    record.visibleTriangles = visibleTriangles(engine, tour.idImage);
     return record;
 }
 
-void turnRound(zelvanor::Engine& engine, GlxWindow& window, zelvanor::scene::Camera& camera,
-               int frames, TourFigures& figures) {
+void turnRound(Tour& tour, zelvanor::scene::Camera& camera, int frames, TourFigures& figures) {
     for (int i = 0; i < frames; ++i) {
         face(camera, i, frames);
-        figures.frames.push_back(measuredFrame(engine, window));
+        figures.frames.push_back(measuredFrame(tour));
     }
 }
 
@@ -114,15 +165,7 @@ std::uint64_t trianglesMeetingView(zelvanor::scene::IScene& scene,
 
 // The same matrices the render algorithm sets, read back to cull triangle by triangle.
 std::uint64_t cullingIdeal(zelvanor::Engine& engine, zelvanor::scene::Camera& camera) {
-    zelvanor::render::IRenderer* renderer =
-        zelvanor::render::RenderManager::instance()->getRenderer();
-    renderer->setMatrixMode(zelvanor::render::IRenderer::kProjection);
-    renderer->loadIdentity();
-    renderer->setMatrixMode(zelvanor::render::IRenderer::kModelview);
-    renderer->loadIdentity();
-    renderer->setCamera(&camera);
-    zelvanor::render::Frustum frustum;
-    frustum.extractPlanes(renderer->getProjectionModelviewMatrix());
+    const zelvanor::render::Frustum frustum = applyCamera(camera);
     zelvanor::scene::IScene& scene = *engine.getScene();
     std::uint64_t count = 0;
     for (zelvanor::scene::ISceneObject* object : *scene.getVisibleObjects(&frustum, &camera)) {
@@ -157,6 +200,9 @@ void renderFrame(zelvanor::Engine& engine, GlxWindow& window) {
 
 TourFigures runTour(zelvanor::Engine& engine, GlxWindow& window, int framesPerSpot) {
     TourFigures figures;
+    const std::unique_ptr<zelvanor::render::IObjectIdImage> idImage =
+        zelvanor::render::createObjectIdImage(window.width(), window.height());
+    Tour tour{engine, window, *idImage};
     zelvanor::scene::IScene& scene = *engine.getScene();
     zelvanor::scene::Camera& camera = *scene.getCamera(zelvanor::viewer::kMainCamera);
     engine.disablePhysics();
@@ -165,21 +211,21 @@ TourFigures runTour(zelvanor::Engine& engine, GlxWindow& window, int framesPerSp
         camera.getTransform()->setTranslation(spot.second.position);
         if (first) {
             face(camera, 0, framesPerSpot);
-            figures.idealFrameTriangles = measuredFrame(engine, window).triangles;
+            figures.idealFrameTriangles = measuredFrame(tour).triangles;
             figures.idealTriangles = cullingIdeal(engine, camera);
             first = false;
         }
-        turnRound(engine, window, camera, framesPerSpot, figures);
+        turnRound(tour, camera, framesPerSpot, figures);
         ++figures.viewpoints;
     }
     if (diveUnderWater(scene, camera)) {
         figures.underWater = true;
-        turnRound(engine, window, camera, framesPerSpot, figures);
+        turnRound(tour, camera, framesPerSpot, figures);
     }
     if (!engine.getViewpoints().empty()) {
         camera.getTransform()->setTranslation(engine.getViewpoints().begin()->second.position);
         engine.stereoOn();
-        turnRound(engine, window, camera, framesPerSpot, figures);
+        turnRound(tour, camera, framesPerSpot, figures);
         engine.stereoOff();
     }
     return figures;

@@ -21,6 +21,9 @@ struct FrameRecord {
     std::uint64_t materialsApplied = 0;
     std::uint64_t textureBinds = 0;
     std::uint64_t allocations = 0;  // operator new calls during the frame
+    // Triangles of the objects that own at least one pixel of the frame's view (object-ID image
+    // of the main camera's centre eye, drawn after the frame and not timed).
+    std::uint64_t visibleTriangles = 0;
 };
 
 struct TourFigures {

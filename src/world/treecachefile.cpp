@@ -179,9 +179,11 @@ bool writeTrees(int fd, const FileKey& source, std::vector<TreeToWrite>& trees,
         reason = "a collision tree cannot be serialised";
         return false;
     }
+    // aligned_alloc takes only whole multiples of the alignment.
+    const std::size_t blockSize =
+        (std::max(largest, kAlignment) + kAlignment - 1) / kAlignment * kAlignment;
     std::unique_ptr<unsigned char, decltype(&std::free)> block(
-        static_cast<unsigned char*>(std::aligned_alloc(kAlignment, std::max(largest, kAlignment))),
-        &std::free);
+        static_cast<unsigned char*>(std::aligned_alloc(kAlignment, blockSize)), &std::free);
     std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> hash(XXH3_createState(),
                                                                   &XXH3_freeState);
     if (!block || !hash || XXH3_64bits_reset(hash.get()) != XXH_OK) {

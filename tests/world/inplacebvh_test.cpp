@@ -35,7 +35,7 @@ struct SerialisedGrid {
         shape = buildMeshShape(lists, boxOf(lists));
         const btOptimizedBvh& tree = *shape.shape->getOptimizedBvh();
         size = InPlaceBvh::sizeOf(tree);
-        block.reset(static_cast<unsigned char*>(std::aligned_alloc(16, size + 16)));
+        block.reset(static_cast<unsigned char*>(std::aligned_alloc(16, (size + 31) / 16 * 16)));
         EXPECT_TRUE(InPlaceBvh::write(tree, block.get(), size));
         subtrees = shape.shape->getOptimizedBvh()->getSubtreeInfoArray().size();
         nodes = (size - sizeof(btQuantizedBvh) - subtrees * kSubtreeSize) / kNodeSize;

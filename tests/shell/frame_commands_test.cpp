@@ -372,6 +372,8 @@ TEST_F(FrameCommandsGLTest, AfterANewSceneCanvasPassAndWorldUseTheNewScene) {
 }
 
 TEST_F(FrameCommandsGLTest, FlyMovesTheCameraWithTheArrowsAndWalkGivesThemBack) {
+    // Engine time stands still: no step below may run physics or animations by the real clock.
+    useTestClock();
     zelvanor::scene::Camera* camera = mainCamera();
     command(FrmMainFrame::idFlyMode);
     EXPECT_FALSE(camera->walking);

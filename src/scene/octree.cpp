@@ -71,7 +71,10 @@ void dropUnplaceableTriangles(const std::vector<ISceneObject*>& placed) {
 
 }  // namespace
 
-Octree::Octree() : namer(static_cast<std::uint32_t>(std::time(nullptr))) {}
+Octree::Octree() : Octree(OctreeNode::kSplitTriangles) {}
+
+Octree::Octree(int splitTriangles)
+    : namer(static_cast<std::uint32_t>(std::time(nullptr))), splitTriangles(splitTriangles) {}
 
 Octree::~Octree() {
     delete root;
@@ -97,6 +100,7 @@ void Octree::build(const std::vector<ISceneObject*>& objects) {
     for (ISceneObject* object : placed) bounds.merge(object->getBoundingVolume());
     delete root;
     root = new OctreeNode(nullptr, bounds, 0, 0, &namer);
+    root->setSplitTriangles(splitTriangles);
     for (ISceneObject* object : placed) {
         root->insert(static_cast<geometry::Mesh*>(object->getRenderable()));
     }
@@ -106,6 +110,10 @@ void Octree::build(const std::vector<ISceneObject*>& objects) {
             if (object->getRenderable() == copy.get()) object->setRenderable(nullptr);
         }
     }
+}
+
+void Octree::refine() {
+    if (root) root->refine();
 }
 
 void Octree::uploadMeshes() {

@@ -19,6 +19,8 @@ class OctreeNode;
 class Octree {
 public:
     Octree();
+    // Nodes split once they hold more than splitTriangles triangles.
+    explicit Octree(int splitTriangles);
     Octree(const Octree&) = delete;
     Octree& operator=(const Octree&) = delete;
     virtual ~Octree();
@@ -26,6 +28,8 @@ public:
     // Bakes every object's transform into its mesh and copies all triangles into the tree.
     // Objects without a mesh are skipped; objects sharing a mesh each contribute their own copy.
     void build(const std::vector<ISceneObject*>& objects);
+    // Splits every node above the limit, however the geometry arrived.
+    void refine();
     void uploadMeshes();
     void collectVisible(std::vector<ISceneObject*>& list, const render::Frustum* frustum,
                         Camera* camera);
@@ -37,6 +41,7 @@ public:
 private:
     OctreeNode* root = nullptr;
     MeshNamer namer;
+    int splitTriangles;
 };
 
 }  // namespace scene

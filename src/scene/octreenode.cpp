@@ -1,5 +1,6 @@
 #include "scene/octreenode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 
@@ -29,6 +30,16 @@ geometry::BoundingBox childBox(const math::Vec3& m, const math::Vec3& c, const m
     return geometry::BoundingBox(lo, hi);
 }
 
+// The vertex count over three stands for the triangles of de-indexed meshes; indexed meshes share
+// vertices, so their index lists count.
+int loadOf(geometry::Mesh& mesh) {
+    std::size_t indices = 0;
+    for (materials::IMaterialGroup* group : mesh.getMaterialGroups(-1)) {
+        indices += group->getIndexData()->getIndexList().size();
+    }
+    return std::max(mesh.getVertexCount() / 3, static_cast<int>(indices / 3));
+}
+
 }  // namespace
 
 OctreeNode::OctreeNode() {
@@ -41,6 +52,7 @@ OctreeNode::OctreeNode(OctreeNode* parent, const geometry::BoundingBox& box, int
     setTransform(new math::SimpleTransform());
     setBoundingVolume(new geometry::BoundingBox(box));
     if (!this->namer && parent) this->namer = &parent->names();
+    if (parent) splitTriangles = parent->splitTriangles;
 }
 
 OctreeNode::~OctreeNode() {
@@ -59,6 +71,12 @@ MeshNamer& OctreeNode::names() {
 void OctreeNode::takeMesh(geometry::Mesh* value) {
     mesh = value;
     setRenderable(value);
+}
+
+geometry::Mesh* OctreeNode::releaseMesh() {
+    geometry::Mesh* released = mesh;
+    takeMesh(nullptr);
+    return released;
 }
 
 void OctreeNode::createMesh() {
@@ -89,7 +107,7 @@ void OctreeNode::insert(geometry::Mesh* incoming) {
         distribute(incoming);
         return;
     }
-    if (mesh && mesh->getVertexCount() / 3 > kSplitTriangles && depth < kMaxDepth) {
+    if (mesh && loadOf(*mesh) > splitTriangles && depth < kMaxDepth) {
         split = true;
         std::unique_ptr<geometry::Mesh> old(mesh);
         takeMesh(nullptr);
@@ -99,6 +117,18 @@ void OctreeNode::insert(geometry::Mesh* incoming) {
     }
     if (!mesh) createMesh();
     mesh->addMesh(*incoming);
+}
+
+void OctreeNode::refine() {
+    if (!split && mesh && loadOf(*mesh) > splitTriangles && depth < kMaxDepth) {
+        split = true;
+        std::unique_ptr<geometry::Mesh> old(mesh);
+        takeMesh(nullptr);
+        distribute(old.get());
+    }
+    for (OctreeNode* child : children) {
+        if (child) child->refine();
+    }
 }
 
 void OctreeNode::distribute(geometry::Mesh* incoming) {

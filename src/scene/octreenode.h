@@ -40,6 +40,9 @@ public:
     // Adds mesh's triangles below this node. The mesh is neither kept nor released, but its
     // index lists may be shifted, so the caller must not use it afterwards.
     void insert(geometry::Mesh* mesh);
+    // Splits, down the tree, every node that holds more than its limit of triangles: insert
+    // splits only when more geometry arrives, so a tree of one large mesh needs this.
+    void refine();
     // Bit 0: x above the centre; bit 1: z not above it; bit 2: y not above it.
     int octantOf(const math::Vec3& point);
     OctreeNode* createChild(int k);
@@ -47,6 +50,11 @@ public:
     void collectVisible(std::vector<ISceneObject*>& list, const render::Frustum* frustum,
                         Camera* camera);
     OctreeNode* getChild(int k) { return children[k]; }
+    // The node splits once it holds more than this many triangles; children take the parent's.
+    void setSplitTriangles(int value) { splitTriangles = value; }
+    int getSplitTriangles() const { return splitTriangles; }
+    // Hands the node's mesh over to the caller; the node is left without one.
+    geometry::Mesh* releaseMesh();
     OctreeNode* getParent() { return parent; }
     geometry::Mesh* getMesh() { return mesh; }
     bool isSplit() const { return split; }
@@ -68,6 +76,7 @@ private:
     bool split = false;
     int index = 0;
     int depth = 0;
+    int splitTriangles = kSplitTriangles;
     geometry::Mesh* mesh = nullptr;
     MeshNamer* namer = nullptr;
     std::unique_ptr<MeshNamer> ownNamer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -57,9 +58,18 @@ public:
 
     Octree* getOctree() { return octree; }
 
+    // Cuts every flat object of more than maxTriangles triangles into the pieces of its own octree
+    // (nodes split above maxTriangles), so that culling can leave out the parts out of sight.
+    // Pieces keep the object's name and place; objects sharing their mesh and those keepWhole
+    // accepts stay as they are. Only before compile and build. Returns the pieces made.
+    std::size_t splitLargeObjects(int maxTriangles,
+                                  const std::function<bool(ISceneObject&)>& keepWhole);
+
 private:
     void releaseObjects();
     static void uploadRenderable(render::IRenderable* renderable);
+    void splitObject(ISceneObject* object, int maxTriangles, ObjectList& pieces);
+    void forgetRenderable(render::IRenderable* renderable);
 
     ISceneRenderer* renderer = nullptr;
     ObjectList resultList;

@@ -4,7 +4,9 @@
 #include "engine/project.h"
 #include "render/haze.h"
 #include "scene/iscene.h"
+#include "scene/isceneobject.h"
 #include "scene/light.h"
+#include "scene/octreescene.h"
 #include "scene/viewport.h"
 #include "world/iworld.h"
 
@@ -14,6 +16,12 @@ namespace {
 
 using math::Vec3;
 using math::Vec4;
+
+// The triangles above which a loaded object is cut into pieces: small enough that the pieces
+// behind the nearest houses can be left out, large enough that draw calls stay few.
+constexpr int kPieceTriangles = 4096;
+// The river's surface moves as one when the flood rises; it stays whole.
+const char* const kWaterObject = "pPlane1";
 
 const Vec3 kStartPosition(-2.6701577f, 12.0f, -53.80211f);
 const Vec3 kWalkerSize(0.3f, 1.1f, 0.5f);
@@ -57,8 +65,17 @@ scene::Camera* addInactiveCamera(scene::IScene& scene, const char* name, Viewpor
 
 const char* const kMainCamera = "MainCamera";
 
+void rightSizeObjects(scene::IScene& scene) {
+    auto* octreeScene = dynamic_cast<scene::OctreeScene*>(&scene);
+    if (!octreeScene) return;
+    octreeScene->splitLargeObjects(kPieceTriangles, [](scene::ISceneObject& object) {
+        return object.getName() == kWaterObject;
+    });
+}
+
 scene::Camera* setUpScene(Engine& engine, Project& project) {
     scene::IScene* scene = engine.getScene();
+    rightSizeObjects(*scene);
     project.addPass();
     project.setPassScene(0, scene);
 

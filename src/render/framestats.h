@@ -16,6 +16,7 @@ struct FrameStats {
     std::uint64_t triangles = 0;
     std::uint64_t materialsApplied = 0;
     std::uint64_t textureBinds = 0;
+    std::uint64_t occlusionQueries = 0;
 
     void reset() { *this = FrameStats(); }
 };

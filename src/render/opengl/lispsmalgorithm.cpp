@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <cmath>
+#include <memory>
 
 #include "materials/ctexturedevil.h"
 #include "math/itransform.h"
@@ -10,6 +11,8 @@
 #include "render/frustum.h"
 #include "render/irenderer.h"
 #include "render/opengl/glshadowmap.h"
+#include "render/occlusionculler.h"
+#include "render/occlusionqueries.h"
 #include "render/processclock.h"
 #include "scene/camera.h"
 #include "scene/isceneobject.h"
@@ -22,6 +25,9 @@ namespace {
 const GLfloat kCausticPlaneS[] = {-0.1f, -0.1f, 0.0f, 0.0f};
 const GLfloat kCausticPlaneT[] = {0.0f, 0.0f, 0.14f, 0.0f};
 constexpr double kCausticDegreesPerSecond = 2.0;
+// A box the eye is this many near distances from may be cut by the near plane: it is drawn
+// without asking.
+constexpr float kNearMargins = 2.0f;
 
 }  // namespace
 
@@ -96,7 +102,11 @@ void LiSPSMAlgorithm::renderCamera(scene::IScene* scene, scene::Camera* camera, 
     renderer->clear(IRenderer::kClearColor | IRenderer::kClearDepth);
     const bool stereo = renderer->isStereo();
     if (stereo) drawStereoFirstEye(camera, visible);
-    drawVisible(camera, visible);
+    if (occlusionCulling && !stereo) {
+        drawWithOcclusionCulling(camera, visible);
+    } else {
+        drawVisible(camera, visible);
+    }
     if (stereo) {
         popMatrices();
         renderer->setColorMask(true, true, true, true);
@@ -120,28 +130,64 @@ void LiSPSMAlgorithm::drawStereoFirstEye(scene::Camera* camera,
     renderer->clear(IRenderer::kClearDepth);
 }
 
+OcclusionCuller& LiSPSMAlgorithm::cullerFor(scene::Camera* camera) {
+    if (!queries) queries = createOcclusionQueries();
+    std::unique_ptr<OcclusionCuller>& culler = cullers[camera];
+    if (!culler) culler = std::make_unique<OcclusionCuller>(*queries);
+    return *culler;
+}
+
+// What was seen last frame is drawn first; the rest is tested against its depth, and what shows
+// is drawn in this frame too.
+void LiSPSMAlgorithm::drawWithOcclusionCulling(scene::Camera* camera,
+                                               const scene::IScene::ObjectList& visible) {
+    OcclusionCuller& culler = cullerFor(camera);
+    const WaterView view = findWater(camera, visible);
+    drawnFirst.clear();
+    revealed.clear();
+    culler.startFrame(visible, camera->getPosition(), camera->getNear() * kNearMargins, drawnFirst);
+    drawObjects(camera, drawnFirst, view);
+    culler.testHidden(revealed);
+    if (!revealed.empty()) drawObjects(camera, revealed, view);
+    drawnFirst.insert(drawnFirst.end(), revealed.begin(), revealed.end());
+    culler.queryDrawn(drawnFirst);
+}
+
+LiSPSMAlgorithm::WaterView LiSPSMAlgorithm::findWater(
+    scene::Camera* camera, const scene::IScene::ObjectList& visible) const {
+    WaterView view;
+    for (scene::ISceneObject* object : visible) {
+        if (object->getName() != kWaterObject || !object->getTransform()) continue;
+        float level = object->getTransform()->getTranslation().y + kWaterHeight;
+        // Once the near plane dips under the surface, the near plane cuts the surface away and
+        // the view looks straight into the water: drawn as from under it.
+        if (level > camera->getNearPlaneLowestY()) {
+            view.water = object;
+            view.level = level;
+        }
+    }
+    return view;
+}
+
 void LiSPSMAlgorithm::drawVisible(scene::Camera* camera, const scene::IScene::ObjectList& visible) {
+    drawObjects(camera, visible, findWater(camera, visible));
+}
+
+void LiSPSMAlgorithm::drawObjects(scene::Camera* camera, const scene::IScene::ObjectList& objects,
+                                  const WaterView& view) {
     renderer->enableLighting();
     renderer->setQueueMode();
     renderer->enableDepthTest();
     renderer->clearQueue();
-    scene::ISceneObject* water = nullptr;
-    float waterLevel = 0.0f;
-    for (scene::ISceneObject* object : visible) {
-        if (object->getName() == kWaterObject && object->getTransform()) {
-            float level = object->getTransform()->getTranslation().y + kWaterHeight;
-            // Once the near plane dips under the surface, the near plane cuts the surface away
-            // and the view looks straight into the water: drawn as from under it.
-            if (level > camera->getNearPlaneLowestY()) {
-                water = object;
-                waterLevel = level;
-            }
-        }
+    bool surfaceHere = false;
+    for (scene::ISceneObject* object : objects) {
+        surfaceHere = surfaceHere || object == view.water;
         if (showBoxes) renderer->drawBoundingBox(object->getBoundingVolume());
         renderer->submit(object, 0);
     }
-    if (water) {
-        drawUnderWater(waterLevel, water, waterLevel > camera->getPosition().y);
+    if (view.water) {
+        drawUnderWater(view.level, surfaceHere ? view.water : nullptr,
+                       view.level > camera->getPosition().y);
     } else {
         renderer->enableHaze();
         drawSunlitQueue();
@@ -152,7 +198,8 @@ void LiSPSMAlgorithm::drawVisible(scene::Camera* camera, const scene::IScene::Ob
     renderer->disableLighting();
 }
 
-void LiSPSMAlgorithm::drawUnderWater(float waterLevel, scene::ISceneObject* water, bool eyeBelow) {
+void LiSPSMAlgorithm::drawUnderWater(float waterLevel, scene::ISceneObject* surface,
+                                     bool eyeBelow) {
     startCaustics();
     renderer->enableFog();
     const double below[] = {0.0, -1.0, 0.0, waterLevel};
@@ -167,10 +214,11 @@ void LiSPSMAlgorithm::drawUnderWater(float waterLevel, scene::ISceneObject* wate
     drawSunlitQueue();
     renderer->disableFog();
     renderer->disableClipPlane(0);
+    if (!surface) return;
     // The surface faces up: from below it is seen by culling front faces instead.
     if (eyeBelow) renderer->setCullFace(0);
     renderer->clearQueue();
-    renderer->submit(water, 0);
+    renderer->submit(surface, 0);
     renderer->drawQueue();
     renderer->setCullFace(1);
 }

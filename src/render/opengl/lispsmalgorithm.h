@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "render/irenderalgorithm.h"
@@ -17,6 +18,8 @@ class Camera;
 namespace render {
 
 class ShadowMap;
+class IOcclusionQueries;
+class OcclusionCuller;
 
 // Forward rendering of every active camera with the sun light; below the river surface the
 // submerged part gets moving caustics and fog and the surface is drawn from below; optional
@@ -42,19 +45,34 @@ public:
     void handleKey(int character) override;
 
     bool isInitialised() const { return initialised; }
+    // Objects hidden behind nearer geometry are left out (on by default; stereo views draw every
+    // object in the frustum).
+    void setOcclusionCulling(bool flag) { occlusionCulling = flag; }
+    bool isOcclusionCulling() const { return occlusionCulling; }
     bool isShowingBoxes() const { return showBoxes; }
 
 private:
+    // The river surface when the view looks into the water, and its level.
+    struct WaterView {
+        scene::ISceneObject* water = nullptr;
+        float level = 0.0f;
+    };
+
     void renderCamera(scene::IScene* scene, scene::Camera* camera, scene::Light* sun);
     void resetMatrices();
     void pushAndResetMatrices();
     void popMatrices();
     void drawStereoFirstEye(scene::Camera* camera, const scene::IScene::ObjectList& visible);
     void drawVisible(scene::Camera* camera, const scene::IScene::ObjectList& visible);
-    void drawUnderWater(float waterLevel, scene::ISceneObject* water, bool eyeBelow);
     // The casters around the view into the depth maps; false when there are none to draw into.
     bool drawShadowMaps(scene::IScene* scene, scene::Camera* camera, scene::Light* sun);
     void drawSunlitQueue();
+    void drawObjects(scene::Camera* camera, const scene::IScene::ObjectList& objects,
+                     const WaterView& view);
+    void drawWithOcclusionCulling(scene::Camera* camera, const scene::IScene::ObjectList& visible);
+    WaterView findWater(scene::Camera* camera, const scene::IScene::ObjectList& visible) const;
+    void drawUnderWater(float waterLevel, scene::ISceneObject* surface, bool eyeBelow);
+    OcclusionCuller& cullerFor(scene::Camera* camera);
     void startCaustics();
     void stopCaustics();
 
@@ -66,6 +84,12 @@ private:
     ShadowCascades cascades;
     // The sun whose depth maps this camera's frame looks up; null without shadows.
     scene::Light* shadowingSun = nullptr;
+    bool occlusionCulling = true;
+    std::unique_ptr<IOcclusionQueries> queries;
+    std::map<scene::Camera*, std::unique_ptr<OcclusionCuller>> cullers;
+    // Reused every frame: what is drawn first and what the occlusion tests reveal.
+    scene::IScene::ObjectList drawnFirst;
+    scene::IScene::ObjectList revealed;
 };
 
 }  // namespace render

@@ -1,0 +1,94 @@
+#include "render/opengl/glocclusionqueries.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+
+#include "geometry/iboundingvolume.h"
+
+namespace zelvanor {
+namespace render {
+namespace {
+
+// How far a queried box is pushed out, relative to its size and at least: a wall lying on its
+// box's face must not hide its own box by depth rounding.
+constexpr float kGrowth = 0.001f;
+constexpr float kMinimumGrowth = 0.01f;
+
+void drawBox(const math::Vec3& lo, const math::Vec3& hi) {
+    const float x[2] = {lo.x, hi.x}, y[2] = {lo.y, hi.y}, z[2] = {lo.z, hi.z};
+    // Each face by its fixed axis and side; the winding does not matter, faces are not culled.
+    static const int kFaces[6][4][3] = {
+        {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
+        {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}},
+        {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}};
+    glBegin(GL_QUADS);
+    for (const auto& face : kFaces) {
+        for (const auto& corner : face) glVertex3f(x[corner[0]], y[corner[1]], z[corner[2]]);
+    }
+    glEnd();
+}
+
+}  // namespace
+
+std::unique_ptr<IOcclusionQueries> createOcclusionQueries() {
+    return std::make_unique<GLOcclusionQueries>();
+}
+
+GLOcclusionQueries::~GLOcclusionQueries() {
+    if (!all.empty()) glDeleteQueries(static_cast<GLsizei>(all.size()), all.data());
+}
+
+unsigned GLOcclusionQueries::freeQuery() {
+    if (unused.empty()) {
+        GLuint made = 0;
+        glGenQueries(1, &made);
+        all.push_back(made);
+        return made;
+    }
+    const unsigned query = unused.back();
+    unused.pop_back();
+    return query;
+}
+
+void GLOcclusionQueries::beginBoxes() {
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    for (GLenum cap : {GL_CULL_FACE, GL_LIGHTING, GL_FOG, GL_ALPHA_TEST, GL_BLEND, GL_CLIP_PLANE0,
+                       GL_TEXTURE_2D}) {
+        glDisable(cap);
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -1.0f);
+}
+
+unsigned GLOcclusionQueries::queryBox(const geometry::IBoundingVolume& box) {
+    const math::Vec3& lo = *box.getMin();
+    const math::Vec3& hi = *box.getMax();
+    const float size = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
+    const float grow = std::max(kMinimumGrowth, size * kGrowth);
+    const unsigned query = freeQuery();
+    glBeginQuery(GL_ANY_SAMPLES_PASSED, query);
+    drawBox(math::Vec3(lo.x - grow, lo.y - grow, lo.z - grow),
+            math::Vec3(hi.x + grow, hi.y + grow, hi.z + grow));
+    glEndQuery(GL_ANY_SAMPLES_PASSED);
+    return query;
+}
+
+void GLOcclusionQueries::endBoxes() {
+    glPopAttrib();
+}
+
+bool GLOcclusionQueries::takeResult(unsigned handle) {
+    GLuint passed = 0;
+    glGetQueryObjectuiv(handle, GL_QUERY_RESULT, &passed);
+    unused.push_back(handle);
+    return passed != 0;
+}
+
+}  // namespace render
+}  // namespace zelvanor

@@ -1,0 +1,121 @@
+#include "render/occlusionculler.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "geometry/boundingbox.h"
+#include "render/occlusionqueries.h"
+#include "scene/sceneobject.h"
+
+namespace {
+
+using zelvanor::geometry::BoundingBox;
+using zelvanor::geometry::IBoundingVolume;
+using zelvanor::math::Vec3;
+using zelvanor::render::OcclusionCuller;
+using zelvanor::scene::ISceneObject;
+using zelvanor::scene::SceneObject;
+using ObjectList = OcclusionCuller::ObjectList;
+
+// Answers each box's query from a set of boxes that show; remembers what was asked.
+class FakeQueries : public zelvanor::render::IOcclusionQueries {
+public:
+    void beginBoxes() override { inside = true; }
+    unsigned queryBox(const IBoundingVolume& box) override {
+        EXPECT_TRUE(inside);
+        asked.push_back(&box);
+        handles[++last] = showing.count(&box) > 0;
+        return last;
+    }
+    void endBoxes() override { inside = false; }
+    bool takeResult(unsigned handle) override {
+        auto found = handles.find(handle);
+        EXPECT_NE(found, handles.end()) << "an answer taken twice or never asked for";
+        const bool shows = found->second;
+        handles.erase(found);
+        return shows;
+    }
+
+    std::set<const IBoundingVolume*> showing;
+    std::vector<const IBoundingVolume*> asked;
+    std::map<unsigned, bool> handles;
+    unsigned last = 0;
+    bool inside = false;
+};
+
+class OcclusionCullerTest : public ::testing::Test {
+protected:
+    ISceneObject* objectAt(float z) {
+        objects.push_back(std::make_unique<SceneObject>());
+        objects.back()->setBoundingVolume(new BoundingBox(Vec3(-1, -1, z - 1), Vec3(1, 1, z + 1)));
+        return objects.back().get();
+    }
+    void show(ISceneObject* object, bool shows) {
+        if (shows) {
+            queries.showing.insert(object->getBoundingVolume());
+        } else {
+            queries.showing.erase(object->getBoundingVolume());
+        }
+    }
+    // One frame from an eye at the origin: what is drawn first, then what the tests reveal.
+    std::pair<ObjectList, ObjectList> frame(const ObjectList& candidates) {
+        ObjectList drawn, revealed;
+        culler.startFrame(candidates, Vec3(0, 0, 0), 0.5f, drawn);
+        culler.testHidden(revealed);
+        ObjectList all = drawn;
+        all.insert(all.end(), revealed.begin(), revealed.end());
+        culler.queryDrawn(all);
+        return {drawn, revealed};
+    }
+
+    std::vector<std::unique_ptr<SceneObject>> objects;
+    FakeQueries queries;
+    OcclusionCuller culler{queries};
+};
+
+TEST_F(OcclusionCullerTest, UnseenObjectsAreTestedAndThoseThatShowAreDrawnInTheSameFrame) {
+    ISceneObject* near = objectAt(-5);
+    ISceneObject* far = objectAt(-20);
+    show(near, true);
+    auto [drawn, revealed] = frame({near, far});
+    EXPECT_TRUE(drawn.empty());
+    EXPECT_EQ(revealed, ObjectList{near});
+}
+
+TEST_F(OcclusionCullerTest, WhatWasSeenIsDrawnFirstAndItsAnswerIsReadOneFrameLate) {
+    ISceneObject* near = objectAt(-5);
+    ISceneObject* far = objectAt(-20);
+    show(near, true);
+    frame({near, far});
+    // The near object's query of the last frame said it shows; now it hides.
+    show(near, false);
+    auto second = frame({near, far});
+    EXPECT_EQ(second.first, ObjectList{near});
+    EXPECT_TRUE(second.second.empty());
+    auto third = frame({near, far});
+    EXPECT_TRUE(third.first.empty()) << "the second frame's answer said hidden";
+}
+
+TEST_F(OcclusionCullerTest, ABoxAroundTheEyeIsDrawnWithoutAQuery) {
+    ISceneObject* around = objectAt(0.0f);
+    ISceneObject* nearly = objectAt(1.4f);  // its face 0.4 from the eye, within the margin
+    auto [drawn, revealed] = frame({around, nearly});
+    EXPECT_EQ(drawn, (ObjectList{around, nearly}));
+    EXPECT_TRUE(queries.asked.empty());
+}
+
+TEST_F(OcclusionCullerTest, AnswersOfObjectsThatLeftTheFrustumAreStillCollected) {
+    ISceneObject* object = objectAt(-5);
+    show(object, true);
+    frame({object});
+    frame({});
+    EXPECT_TRUE(queries.handles.empty()) << "every query's answer is taken";
+    auto back = frame({object});
+    EXPECT_EQ(back.first, ObjectList{object}) << "it showed when last asked";
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "render/occlusionculler.h"
 
+#include <algorithm>
+
 #include "geometry/iboundingvolume.h"
 #include "render/framestats.h"
 #include "render/occlusionqueries.h"
@@ -42,19 +44,55 @@ void OcclusionCuller::startFrame(const ObjectList& candidates, const math::Vec3&
     }
 }
 
-void OcclusionCuller::testHidden(ObjectList& revealed) {
-    if (waiting.empty()) return;
+namespace {
+
+float squaredDistance(const math::Vec3& p, const geometry::IBoundingVolume& box) {
+    const math::Vec3& lo = *box.getMin();
+    const math::Vec3& hi = *box.getMax();
+    const float dx = std::max({lo.x - p.x, 0.0f, p.x - hi.x});
+    const float dy = std::max({lo.y - p.y, 0.0f, p.y - hi.y});
+    const float dz = std::max({lo.z - p.z, 0.0f, p.z - hi.z});
+    return dx * dx + dy * dy + dz * dz;
+}
+
+}  // namespace
+
+void OcclusionCuller::sortWaitingNearestFirst() {
+    byDistance.clear();
+    for (scene::ISceneObject* object : waiting) {
+        byDistance.emplace_back(squaredDistance(eye, *object->getBoundingVolume()), object);
+    }
+    std::sort(byDistance.begin(), byDistance.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < waiting.size(); ++i) waiting[i] = byDistance[i].second;
+}
+
+void OcclusionCuller::testBatch(std::size_t first, std::size_t end, ObjectList& shown) {
     waitingQueries.clear();
     queries.beginBoxes();
-    for (scene::ISceneObject* object : waiting) {
-        waitingQueries.push_back(queries.queryBox(*object->getBoundingVolume()));
+    for (std::size_t i = first; i < end; ++i) {
+        waitingQueries.push_back(queries.queryBox(*waiting[i]->getBoundingVolume()));
     }
     queries.endBoxes();
-    frameStats().occlusionQueries += waiting.size();
-    for (std::size_t i = 0; i < waiting.size(); ++i) {
-        const bool shows = queries.takeResult(waitingQueries[i]);
+    frameStats().occlusionQueries += end - first;
+    for (std::size_t i = first; i < end; ++i) {
+        const bool shows = queries.takeResult(waitingQueries[i - first]);
         states[waiting[i]].visible = shows;
-        if (shows) revealed.push_back(waiting[i]);
+        if (shows) shown.push_back(waiting[i]);
+    }
+}
+
+void OcclusionCuller::testHidden(const DrawBatch& draw, ObjectList& revealed) {
+    sortWaitingNearestFirst();
+    // Batches double: the nearest few fill the depth buffer that the many behind are tested on.
+    std::size_t batch = kFirstBatch;
+    for (std::size_t first = 0; first < waiting.size(); first += batch, batch *= 2) {
+        const std::size_t end = std::min(waiting.size(), first + batch);
+        batchShown.clear();
+        testBatch(first, end, batchShown);
+        if (batchShown.empty()) continue;
+        draw(batchShown);
+        revealed.insert(revealed.end(), batchShown.begin(), batchShown.end());
     }
     waiting.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -17,8 +18,9 @@ class IOcclusionQueries;
 // Occlusion culling with temporal coherence, after coherent hierarchical culling: objects seen
 // in the previous frame are drawn first, and their boxes are queried against the finished
 // frame's depth, the answers read one frame late; objects not seen then are tested by their
-// boxes against the depth of what was drawn first, and those that show are drawn in the same
-// frame. An object that owns a pixel is thus drawn in that frame, whatever it did before.
+// boxes against the depth of what was drawn first, nearest first in growing batches, and those
+// that show are drawn in the same frame before the next batch is tested. An object that owns a
+// pixel is thus drawn in that frame, whatever it did before.
 class OcclusionCuller {
 public:
     using ObjectList = std::vector<scene::ISceneObject*>;
@@ -30,9 +32,12 @@ public:
     // near plane cannot answer). The others wait for testHidden.
     void startFrame(const ObjectList& candidates, const math::Vec3& eye, float margin,
                     ObjectList& drawn);
-    // Queries the waiting objects' boxes against the depth drawn so far and waits for the
-    // answers; appends those that show to revealed.
-    void testHidden(ObjectList& revealed);
+    using DrawBatch = std::function<void(const ObjectList&)>;
+
+    // Queries the waiting objects' boxes against the depth drawn so far, nearest first in
+    // batches, waiting for each batch's answers; what shows is handed to draw before the next
+    // batch is asked, and appended to revealed.
+    void testHidden(const DrawBatch& draw, ObjectList& revealed);
     // Queries the boxes of everything drawn this frame against its final depth; the answers
     // are read by the next startFrame.
     void queryDrawn(const ObjectList& drawn);
@@ -44,13 +49,19 @@ private:
         unsigned query = 0;
     };
 
+    static constexpr std::size_t kFirstBatch = 8;
+
     void takePendingAnswers();
     bool eyeNear(scene::ISceneObject& object) const;
+    void sortWaitingNearestFirst();
+    void testBatch(std::size_t first, std::size_t end, ObjectList& shown);
 
     IOcclusionQueries& queries;
     std::unordered_map<scene::ISceneObject*, State> states;
     ObjectList waiting;
+    std::vector<std::pair<float, scene::ISceneObject*>> byDistance;
     std::vector<unsigned> waitingQueries;
+    ObjectList batchShown;
     ObjectList queried;
     math::Vec3 eye;
     float margin = 0.0f;

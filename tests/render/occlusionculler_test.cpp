@@ -65,7 +65,12 @@ protected:
     std::pair<ObjectList, ObjectList> frame(const ObjectList& candidates) {
         ObjectList drawn, revealed;
         culler.startFrame(candidates, Vec3(0, 0, 0), 0.5f, drawn);
-        culler.testHidden(revealed);
+        culler.testHidden(
+            [this](const ObjectList& shown) {
+                batches.push_back(shown);
+                askedBeforeDraw.push_back(queries.asked.size());
+            },
+            revealed);
         ObjectList all = drawn;
         all.insert(all.end(), revealed.begin(), revealed.end());
         culler.queryDrawn(all);
@@ -73,6 +78,8 @@ protected:
     }
 
     std::vector<std::unique_ptr<SceneObject>> objects;
+    std::vector<ObjectList> batches;
+    std::vector<std::size_t> askedBeforeDraw;
     FakeQueries queries;
     OcclusionCuller culler{queries};
 };
@@ -84,6 +91,23 @@ TEST_F(OcclusionCullerTest, UnseenObjectsAreTestedAndThoseThatShowAreDrawnInTheS
     auto [drawn, revealed] = frame({near, far});
     EXPECT_TRUE(drawn.empty());
     EXPECT_EQ(revealed, ObjectList{near});
+}
+
+TEST_F(OcclusionCullerTest, HiddenObjectsAreTestedNearestFirstAndWhatShowsIsDrawnPerBatch) {
+    ObjectList candidates;
+    for (int i = 20; i >= 1; --i) candidates.push_back(objectAt(-3.0f * i));
+    for (ISceneObject* object : candidates) show(object, true);
+    auto [drawn, revealed] = frame(candidates);
+    ASSERT_GE(queries.asked.size(), 20u);
+    for (std::size_t i = 0; i < 20; ++i) {
+        EXPECT_EQ(queries.asked[i], candidates[19 - i]->getBoundingVolume()) << i;
+    }
+    // Batches of 8 and then 16: the second is asked only after the first is drawn.
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[0].size(), 8u);
+    EXPECT_EQ(batches[1].size(), 12u);
+    EXPECT_EQ(askedBeforeDraw, (std::vector<std::size_t>{8, 20}));
+    EXPECT_EQ(revealed.size(), 20u);
 }
 
 TEST_F(OcclusionCullerTest, WhatWasSeenIsDrawnFirstAndItsAnswerIsReadOneFrameLate) {

@@ -147,8 +147,9 @@ void LiSPSMAlgorithm::drawWithOcclusionCulling(scene::Camera* camera,
     revealed.clear();
     culler.startFrame(visible, camera->getPosition(), camera->getNear() * kNearMargins, drawnFirst);
     drawObjects(camera, drawnFirst, view);
-    culler.testHidden(revealed);
-    if (!revealed.empty()) drawObjects(camera, revealed, view);
+    culler.testHidden(
+        [&](const scene::IScene::ObjectList& shown) { drawObjects(camera, shown, view); },
+        revealed);
     drawnFirst.insert(drawnFirst.end(), revealed.begin(), revealed.end());
     culler.queryDrawn(drawnFirst);
 }

@@ -147,8 +147,13 @@ void LiSPSMAlgorithm::drawWithOcclusionCulling(scene::Camera* camera,
     revealed.clear();
     culler.startFrame(visible, camera->getPosition(), camera->getNear() * kNearMargins, drawnFirst);
     drawObjects(camera, drawnFirst, view);
+    batchCamera = camera;
+    batchView = view;
+    // Capturing only this keeps the function small enough to need no allocation per frame.
     culler.testHidden(
-        [&](const scene::IScene::ObjectList& shown) { drawObjects(camera, shown, view); },
+        [this](const scene::IScene::ObjectList& shown) {
+            drawObjects(batchCamera, shown, batchView);
+        },
         revealed);
     drawnFirst.insert(drawnFirst.end(), revealed.begin(), revealed.end());
     culler.queryDrawn(drawnFirst);

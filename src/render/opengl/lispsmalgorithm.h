@@ -90,6 +90,9 @@ private:
     // Reused every frame: what is drawn first and what the occlusion tests reveal.
     scene::IScene::ObjectList drawnFirst;
     scene::IScene::ObjectList revealed;
+    // The camera and water view that the occlusion tests' batches are drawn with.
+    scene::Camera* batchCamera = nullptr;
+    WaterView batchView;
 };
 
 }  // namespace render

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "glxwindow.h"
+#include "imagecheck.h"
 #include "report.h"
 #include "startup.h"
 #include "tour.h"
@@ -37,6 +38,8 @@ struct Arguments {
     int paced = 0;
     bool cold = false;
     bool shadows = true;
+    bool culling = true;
+    bool checkImages = false;
     std::string cacheMode = "warm";
 };
 
@@ -57,6 +60,12 @@ bool parse(int argc, char** argv, Arguments& args) {
             std::string value = argv[++i];
             if (value != "on" && value != "off") return false;
             args.shadows = value == "on";
+        } else if (arg == "--culling" && i + 1 < argc) {
+            std::string value = argv[++i];
+            if (value != "on" && value != "off") return false;
+            args.culling = value == "on";
+        } else if (arg == "--check-images") {
+            args.checkImages = true;
         } else if (arg == "--cold") {
             args.cold = true;
         } else if (arg == "--cache" && i + 1 < argc) {
@@ -89,7 +98,8 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: orvant-bench [--edition xiv|xxi] [--frames N] [--data DIR] [--paced N] "
-            "[--cold] [--shadows on|off] [--cache warm|cold|off] WORKDIR\n");
+            "[--cold] [--shadows on|off] [--culling on|off] [--check-images] "
+            "[--cache warm|cold|off] WORKDIR\n");
         return 2;
     }
     if (chdir(args.workdir.c_str()) != 0) {
@@ -117,7 +127,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine->setShadows(args.shadows);
-    orvantbench::TourFigures tour = orvantbench::runTour(*engine, window, args.frames);
+    orvantbench::setOcclusionCulling(args.culling);
+    run.culling = args.culling;
+    orvantbench::TourFigures tour =
+        orvantbench::runTour(*engine, window, args.frames, args.checkImages);
     orvantbench::PacingFigures pacing;
     if (args.paced > 0) pacing = orvantbench::runPaced(*engine, window, args.paced);
     run.peakResidentKb = peakResidentKb();

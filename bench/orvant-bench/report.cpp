@@ -65,6 +65,28 @@ void printPacing(const PacingFigures& pacing, const PacingSummary& p) {
         pacing.intervalsMs.size(), p.min, p.median, p.max, p.outside);
 }
 
+struct ImageCheckSummary {
+    double maxShare = 0.0;
+    double meanShare = 0.0;
+    std::size_t worstFrame = 0;
+    std::size_t framesOver = 0;  // frames with more than 0.1 % of their pixels differing
+};
+
+ImageCheckSummary summariseImageCheck(const std::vector<FrameRecord>& frames) {
+    ImageCheckSummary summary;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const double share = frames[i].differingShare;
+        if (share > summary.maxShare) {
+            summary.maxShare = share;
+            summary.worstFrame = i;
+        }
+        summary.meanShare += share;
+        if (share > 0.001) ++summary.framesOver;
+    }
+    if (!frames.empty()) summary.meanShare /= static_cast<double>(frames.size());
+    return summary;
+}
+
 }  // namespace
 
 void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures& tour,
@@ -85,8 +107,9 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
     const std::uint64_t readBytes = s.dataBytes + s.textureBytes;
     const double peakMib = run.peakResidentKb / 1024.0;
 
-    std::printf("orvant-bench  %s  (%s, %dx%d, shadows %s)\n", run.dataFolder.c_str(),
-                run.edition.c_str(), run.width, run.height, run.shadows ? "on" : "off");
+    std::printf("orvant-bench  %s  (%s, %dx%d, shadows %s, culling %s)\n", run.dataFolder.c_str(),
+                run.edition.c_str(), run.width, run.height, run.shadows ? "on" : "off",
+                run.culling ? "on" : "off");
     std::printf("start-up          %9.1f ms total (%.1f ms CPU, %ld page faults)\n", s.totalMs,
                 s.totalCpuMs, s.pageFaults);
     std::printf(
@@ -131,6 +154,13 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
                 static_cast<unsigned long long>(tour.idealTriangles),
                 static_cast<unsigned long long>(tour.idealFrameTriangles),
                 tour.idealTriangles ? double(tour.idealFrameTriangles) / tour.idealTriangles : 0.0);
+    const ImageCheckSummary check = summariseImageCheck(f);
+    if (tour.imagesChecked) {
+        std::printf(
+            "  image check     differing pixels: max %.4f %% (frame %zu), mean %.4f %%; "
+            "%zu frames over 0.1 %%\n",
+            check.maxShare * 100.0, check.worstFrame, check.meanShare * 100.0, check.framesOver);
+    }
     std::printf(
         "memory            peak RSS %.1f MiB; data read %.1f MiB + decoded textures "
         "%.1f MiB\n",
@@ -161,7 +191,9 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         "\"allocations\":%.1f,\"visible_triangles\":%.1f,\"visible_triangles_max\":%.1f,"
         "\"submitted_per_visible\":%.3f},\"ideal\":{\"frame_"
         "triangles\":%llu,"
-        "\"triangles_meeting_view\":%llu},\"peak_rss_kb\":%ld,\"paced\":{\"frames\":%zu,\"min_ms\":"
+        "\"triangles_meeting_view\":%llu},\"image_check\":{\"checked\":%s,\"max_differing_share\":%"
+        ".6f,"
+        "\"frames_over_0_1_percent\":%zu},\"peak_rss_kb\":%ld,\"paced\":{\"frames\":%zu,\"min_ms\":"
         "%.3f,"
         "\"median_ms\":%.3f,\"max_ms\":%.3f,\"outside_15_17\":%zu}}\n",
         run.dataFolder.c_str(), run.edition.c_str(), s.pageFaults, s.totalMs, s.totalCpuMs,
@@ -174,8 +206,9 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         wall.p95, wall.max, cpu.median, cpu.p95, cpu.max, tested.mean, nodes.mean, submitted.mean,
         triangles.mean, draws.mean, materials.mean, binds.mean, allocations.median, visible.mean,
         visible.max, submittedPerVisible, static_cast<unsigned long long>(tour.idealFrameTriangles),
-        static_cast<unsigned long long>(tour.idealTriangles), run.peakResidentKb,
-        pacing.intervalsMs.size(), paced.min, paced.median, paced.max, paced.outside);
+        static_cast<unsigned long long>(tour.idealTriangles), tour.imagesChecked ? "true" : "false",
+        check.maxShare, check.framesOver, run.peakResidentKb, pacing.intervalsMs.size(), paced.min,
+        paced.median, paced.max, paced.outside);
 }
 
 }  // namespace orvantbench

@@ -13,6 +13,7 @@ struct RunInfo {
     int width = 0;
     int height = 0;
     bool shadows = true;
+    bool culling = true;
     long peakResidentKb = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "framepacer.h"
 #include "geometry/iboundingvolume.h"
 #include "glxwindow.h"
+#include "imagecheck.h"
 #include "materials/imaterialgroup.h"
 #include "materials/material.h"
 #include "math/itransform.h"
@@ -96,6 +97,7 @@ struct Tour {
     zelvanor::Engine& engine;
     GlxWindow& window;
     zelvanor::render::IObjectIdImage& idImage;
+    ImageCheck* check;  // null unless images are checked
 };
 
 FrameRecord measuredFrame(Tour& tour) {
@@ -106,7 +108,14 @@ FrameRecord measuredFrame(Tour& tour) {
     Clock::time_point start = Clock::now();
     double cpuStart = threadCpuMs();
     std::uint64_t allocationsBefore = allocationCount();
-    renderFrame(engine, tour.window);
+    if (tour.check) {
+        tour.check->holdClockForNextFrame();
+        drawFrame(engine);
+        tour.check->keepDrawnImage();
+        presentFrame(tour.window);
+    } else {
+        renderFrame(engine, tour.window);
+    }
     record.allocations = allocationCount() - allocationsBefore;
     record.cpuMs = threadCpuMs() - cpuStart;
     record.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -118,6 +127,7 @@ FrameRecord measuredFrame(Tour& tour) {
     record.materialsApplied = stats.materialsApplied;
     record.textureBinds = stats.textureBinds;
     record.visibleTriangles = visibleTriangles(engine, tour.idImage);
+    if (tour.check) record.differingShare = tour.check->differingShare(engine);
     return record;
 }
 
@@ -190,19 +200,31 @@ bool diveUnderWater(zelvanor::scene::IScene& scene, zelvanor::scene::Camera& cam
 
 }  // namespace
 
-void renderFrame(zelvanor::Engine& engine, GlxWindow& window) {
+void drawFrame(zelvanor::Engine& engine) {
     engine.step();
     zelvanor::Project::instance().renderPasses();
     engine.render();
+}
+
+void presentFrame(GlxWindow& window) {
     window.swapBuffers();
     glFinish();
 }
 
-TourFigures runTour(zelvanor::Engine& engine, GlxWindow& window, int framesPerSpot) {
+void renderFrame(zelvanor::Engine& engine, GlxWindow& window) {
+    drawFrame(engine);
+    presentFrame(window);
+}
+
+TourFigures runTour(zelvanor::Engine& engine, GlxWindow& window, int framesPerSpot,
+                    bool checkImages) {
     TourFigures figures;
     const std::unique_ptr<zelvanor::render::IObjectIdImage> idImage =
         zelvanor::render::createObjectIdImage(window.width(), window.height());
-    Tour tour{engine, window, *idImage};
+    std::unique_ptr<ImageCheck> check;
+    if (checkImages) check = std::make_unique<ImageCheck>(window.width(), window.height());
+    figures.imagesChecked = check && check->isReady();
+    Tour tour{engine, window, *idImage, figures.imagesChecked ? check.get() : nullptr};
     zelvanor::scene::IScene& scene = *engine.getScene();
     zelvanor::scene::Camera& camera = *scene.getCamera(zelvanor::viewer::kMainCamera);
     engine.disablePhysics();
@@ -228,6 +250,7 @@ TourFigures runTour(zelvanor::Engine& engine, GlxWindow& window, int framesPerSp
         turnRound(tour, camera, framesPerSpot, figures);
         engine.stereoOff();
     }
+    if (check) check->release();
     return figures;
 }
 

@@ -24,6 +24,9 @@ struct FrameRecord {
     // Triangles of the objects that own at least one pixel of the frame's view (object-ID image
     // of the main camera's centre eye, drawn after the frame and not timed).
     std::uint64_t visibleTriangles = 0;
+    // With the image check: share of the pixels that differ from the same frame drawn without
+    // occlusion culling.
+    double differingShare = 0.0;
 };
 
 struct TourFigures {
@@ -34,15 +37,21 @@ struct TourFigures {
     // view (triangles not wholly outside one frustum plane).
     std::uint64_t idealFrameTriangles = 0;
     std::uint64_t idealTriangles = 0;
+    bool imagesChecked = false;
 };
 
 // Draws framesPerSpot frames at every viewpoint of the edition while turning once round, then the
 // same below the river surface and at the first viewpoint in stereo. Physics stays off so that
-// every run draws the same frames.
-TourFigures runTour(zelvanor::Engine& engine, GlxWindow& window, int framesPerSpot);
+// every run draws the same frames. With checkImages each frame is also compared with the same
+// frame drawn without occlusion culling, the process clock held still for both.
+TourFigures runTour(zelvanor::Engine& engine, GlxWindow& window, int framesPerSpot,
+                    bool checkImages);
 
-// One frame as the viewer's canvas draws it, with the minimum frame time switched off.
+// One frame as the viewer's canvas draws it, with the minimum frame time switched off: drawn,
+// then presented.
 void renderFrame(zelvanor::Engine& engine, GlxWindow& window);
+void drawFrame(zelvanor::Engine& engine);
+void presentFrame(GlxWindow& window);
 
 }  // namespace orvantbench
 

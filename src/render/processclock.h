@@ -7,5 +7,10 @@ namespace render {
 // water and the moving caustics. Processor time would stall while the program waits for a frame.
 double processMilliseconds();
 
+// Until released, processMilliseconds() answers the held time: two draws of one view (the
+// benchmark's image check) then show the water and caustics at the same moment.
+void holdProcessMilliseconds(double milliseconds);
+void releaseProcessMilliseconds();
+
 }  // namespace render
 }  // namespace zelvanor

@@ -95,13 +95,15 @@ TEST_F(OcclusionCullingGLTest, AnObjectThatTurnsHiddenStaysDrawnUntilItsQueryAns
     EXPECT_EQ(submitted, 1u);
 }
 
-TEST_F(OcclusionCullingGLTest, StereoViewsDrawEveryObjectInTheFrustum) {
-    draw(culling);
+TEST_F(OcclusionCullingGLTest, EachStereoEyeLeavesOutWhatItCannotSee) {
     renderer.enableStereo();
+    draw(culling);
     std::uint64_t submitted = 0;
-    draw(culling, &submitted);
+    const Image culled = draw(culling, &submitted);
+    const Image expected = draw(plain);
     renderer.disableStereo();
-    EXPECT_EQ(submitted, 4u) << "both objects for each eye";
+    EXPECT_EQ(submitted, 2u) << "the wall for each eye";
+    EXPECT_EQ(culled, expected);
 }
 
 }  // namespace

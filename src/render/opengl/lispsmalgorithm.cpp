@@ -10,9 +10,9 @@
 #include "math/mathutil.h"
 #include "render/frustum.h"
 #include "render/irenderer.h"
-#include "render/opengl/glshadowmap.h"
 #include "render/occlusionculler.h"
 #include "render/occlusionqueries.h"
+#include "render/opengl/glshadowmap.h"
 #include "render/processclock.h"
 #include "scene/camera.h"
 #include "scene/isceneobject.h"
@@ -102,11 +102,7 @@ void LiSPSMAlgorithm::renderCamera(scene::IScene* scene, scene::Camera* camera, 
     renderer->clear(IRenderer::kClearColor | IRenderer::kClearDepth);
     const bool stereo = renderer->isStereo();
     if (stereo) drawStereoFirstEye(camera, visible);
-    if (occlusionCulling && !stereo) {
-        drawWithOcclusionCulling(camera, visible);
-    } else {
-        drawVisible(camera, visible);
-    }
+    drawEye(camera, visible, stereo ? kSecondEye : kOneEye);
     if (stereo) {
         popMatrices();
         renderer->setColorMask(true, true, true, true);
@@ -121,7 +117,7 @@ void LiSPSMAlgorithm::drawStereoFirstEye(scene::Camera* camera,
     pushAndResetMatrices();
     renderer->setCamera(camera);
     renderer->setColorMask(false, true, true, true);
-    drawVisible(camera, visible);
+    drawEye(camera, visible, kFirstEye);
     popMatrices();
     camera->setEyeShift(-kEyeShift);
     pushAndResetMatrices();
@@ -130,9 +126,19 @@ void LiSPSMAlgorithm::drawStereoFirstEye(scene::Camera* camera,
     renderer->clear(IRenderer::kClearDepth);
 }
 
-OcclusionCuller& LiSPSMAlgorithm::cullerFor(scene::Camera* camera) {
+void LiSPSMAlgorithm::drawEye(scene::Camera* camera, const scene::IScene::ObjectList& visible,
+                              int eye) {
+    if (occlusionCulling) {
+        drawWithOcclusionCulling(camera, visible, eye);
+    } else {
+        drawVisible(camera, visible);
+    }
+}
+
+// Each eye of a stereo view keeps its own record of what it saw.
+OcclusionCuller& LiSPSMAlgorithm::cullerFor(scene::Camera* camera, int eye) {
     if (!queries) queries = createOcclusionQueries();
-    std::unique_ptr<OcclusionCuller>& culler = cullers[camera];
+    std::unique_ptr<OcclusionCuller>& culler = cullers[{camera, eye}];
     if (!culler) culler = std::make_unique<OcclusionCuller>(*queries);
     return *culler;
 }
@@ -140,8 +146,8 @@ OcclusionCuller& LiSPSMAlgorithm::cullerFor(scene::Camera* camera) {
 // What was seen last frame is drawn first; the rest is tested against its depth, and what shows
 // is drawn in this frame too.
 void LiSPSMAlgorithm::drawWithOcclusionCulling(scene::Camera* camera,
-                                               const scene::IScene::ObjectList& visible) {
-    OcclusionCuller& culler = cullerFor(camera);
+                                               const scene::IScene::ObjectList& visible, int eye) {
+    OcclusionCuller& culler = cullerFor(camera, eye);
     const WaterView view = findWater(camera, visible);
     drawnFirst.clear();
     revealed.clear();

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "render/irenderalgorithm.h"
 #include "render/shadowcascades.h"
@@ -69,10 +70,14 @@ private:
     void drawSunlitQueue();
     void drawObjects(scene::Camera* camera, const scene::IScene::ObjectList& objects,
                      const WaterView& view);
-    void drawWithOcclusionCulling(scene::Camera* camera, const scene::IScene::ObjectList& visible);
+    // The eye a view is drawn for: the whole view, or one of the two stereo images.
+    enum Eye { kOneEye, kFirstEye, kSecondEye };
+    void drawEye(scene::Camera* camera, const scene::IScene::ObjectList& visible, int eye);
+    void drawWithOcclusionCulling(scene::Camera* camera, const scene::IScene::ObjectList& visible,
+                                  int eye);
     WaterView findWater(scene::Camera* camera, const scene::IScene::ObjectList& visible) const;
     void drawUnderWater(float waterLevel, scene::ISceneObject* surface, bool eyeBelow);
-    OcclusionCuller& cullerFor(scene::Camera* camera);
+    OcclusionCuller& cullerFor(scene::Camera* camera, int eye);
     void startCaustics();
     void stopCaustics();
 
@@ -86,7 +91,7 @@ private:
     scene::Light* shadowingSun = nullptr;
     bool occlusionCulling = true;
     std::unique_ptr<IOcclusionQueries> queries;
-    std::map<scene::Camera*, std::unique_ptr<OcclusionCuller>> cullers;
+    std::map<std::pair<scene::Camera*, int>, std::unique_ptr<OcclusionCuller>> cullers;
     // Reused every frame: what is drawn first and what the occlusion tests reveal.
     scene::IScene::ObjectList drawnFirst;
     scene::IScene::ObjectList revealed;

@@ -61,14 +61,18 @@ public:
     // Cuts every flat object of more than maxTriangles triangles into the pieces of its own octree
     // (nodes split above maxTriangles), so that culling can leave out the parts out of sight.
     // Pieces keep the object's name and place; objects sharing their mesh and those keepWhole
-    // accepts stay as they are. Only before compile and build. Returns the pieces made.
+    // accepts stay as they are. Only before compile and build. Returns the pieces made. onCut
+    // hears of each object cut, with its pieces, before the object is deleted.
+    using CutNotice = std::function<void(ISceneObject* whole, const ObjectList& pieces)>;
     std::size_t splitLargeObjects(int maxTriangles,
-                                  const std::function<bool(ISceneObject&)>& keepWhole);
+                                  const std::function<bool(ISceneObject&)>& keepWhole,
+                                  const CutNotice& onCut = {});
 
 private:
     void releaseObjects();
     static void uploadRenderable(render::IRenderable* renderable);
-    void splitObject(ISceneObject* object, int maxTriangles, ObjectList& pieces);
+    void splitObject(ISceneObject* object, int maxTriangles, ObjectList& pieces,
+                     const CutNotice& onCut);
     void forgetRenderable(render::IRenderable* renderable);
 
     ISceneRenderer* renderer = nullptr;

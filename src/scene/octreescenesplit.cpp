@@ -35,7 +35,8 @@ std::unordered_map<render::IRenderable*, int> usesOf(const IScene::ObjectList& o
 }  // namespace
 
 std::size_t OctreeScene::splitLargeObjects(int maxTriangles,
-                                           const std::function<bool(ISceneObject&)>& keepWhole) {
+                                           const std::function<bool(ISceneObject&)>& keepWhole,
+                                           const CutNotice& onCut) {
     if (compiled || built || maxTriangles < 1) return 0;
     const auto uses = usesOf(objects);
     ObjectList kept;
@@ -50,7 +51,7 @@ std::size_t OctreeScene::splitLargeObjects(int maxTriangles,
             continue;
         }
         const std::size_t before = kept.size();
-        splitObject(object, maxTriangles, kept);
+        splitObject(object, maxTriangles, kept, onCut);
         pieces += kept.size() - before;
     }
     objects.swap(kept);
@@ -59,7 +60,9 @@ std::size_t OctreeScene::splitLargeObjects(int maxTriangles,
 
 // The octree of the one object hands its node meshes over to new plain objects; each mesh gets
 // a name of its own, so that a scene file written later keeps every piece.
-void OctreeScene::splitObject(ISceneObject* object, int maxTriangles, ObjectList& pieces) {
+void OctreeScene::splitObject(ISceneObject* object, int maxTriangles, ObjectList& pieces,
+                              const CutNotice& onCut) {
+    const std::size_t first = pieces.size();
     render::IRenderable* whole = object->getRenderable();
     const std::string meshName = whole->getName();
     {
@@ -82,6 +85,7 @@ void OctreeScene::splitObject(ISceneObject* object, int maxTriangles, ObjectList
             pieces.push_back(piece);
         }
     }
+    if (onCut) onCut(object, ObjectList(pieces.begin() + first, pieces.end()));
     forgetRenderable(whole);
     delete whole;
     delete object;

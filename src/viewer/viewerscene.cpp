@@ -65,17 +65,23 @@ scene::Camera* addInactiveCamera(scene::IScene& scene, const char* name, Viewpor
 
 const char* const kMainCamera = "MainCamera";
 
-void rightSizeObjects(scene::IScene& scene) {
-    auto* octreeScene = dynamic_cast<scene::OctreeScene*>(&scene);
+// The physics world hears of every cut, so that the collision trees of the pieces are kept
+// with the file they came from.
+void rightSizeObjects(Engine& engine) {
+    auto* octreeScene = dynamic_cast<scene::OctreeScene*>(engine.getScene());
     if (!octreeScene) return;
-    octreeScene->splitLargeObjects(kPieceTriangles, [](scene::ISceneObject& object) {
-        return object.getName() == kWaterObject;
-    });
+    world::IWorld* world = engine.getWorld();
+    octreeScene->splitLargeObjects(
+        kPieceTriangles,
+        [](scene::ISceneObject& object) { return object.getName() == kWaterObject; },
+        [world](scene::ISceneObject* whole, const scene::IScene::ObjectList& pieces) {
+            if (world) world->replaceSourceObject(whole, pieces);
+        });
 }
 
 scene::Camera* setUpScene(Engine& engine, Project& project) {
     scene::IScene* scene = engine.getScene();
-    rightSizeObjects(*scene);
+    rightSizeObjects(engine);
     project.addPass();
     project.setPassScene(0, scene);
 

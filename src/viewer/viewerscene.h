@@ -16,7 +16,7 @@ namespace viewer {
 extern const char* const kMainCamera;
 
 // Cuts the loaded town's large objects into culling-sized pieces (the river surface stays whole).
-void rightSizeObjects(scene::IScene& scene);
+void rightSizeObjects(Engine& engine);
 
 // Cuts the town's large objects into culling-sized pieces, then adds what every visit starts with
 // to the loaded scene: the first pass, the main camera at the start position with its viewport, the

@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+
 #include "engine/logger.h"
 #include "geometry/boundingbox.h"
 #include "materials/imaterialgroup.h"
@@ -40,6 +42,16 @@ void BulletWorld::setScene(scene::IScene* newScene) {
 void BulletWorld::addSourceFile(const std::string& path,
                                 const std::vector<scene::ISceneObject*>& objects) {
     if (!objects.empty()) sources.push_back({path, objects});
+}
+
+void BulletWorld::replaceSourceObject(scene::ISceneObject* whole,
+                                      const std::vector<scene::ISceneObject*>& pieces) {
+    for (SourceFile& source : sources) {
+        auto found = std::find(source.objects.begin(), source.objects.end(), whole);
+        if (found == source.objects.end()) continue;
+        found = source.objects.erase(found);
+        source.objects.insert(found, pieces.begin(), pieces.end());
+    }
 }
 
 void BulletWorld::build() {

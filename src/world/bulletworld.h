@@ -31,6 +31,8 @@ public:
     int update() override;
     void build() override;
     void setScene(scene::IScene* scene) override;
+    void replaceSourceObject(scene::ISceneObject* whole,
+                             const std::vector<scene::ISceneObject*>& pieces) override;
     void addSourceFile(const std::string& path,
                        const std::vector<scene::ISceneObject*>& objects) override;
     void addCharacter(float mass, scene::ISceneObject* object, std::string name,

@@ -27,6 +27,10 @@ public:
     // from them in a cache file beside it.
     virtual void addSourceFile(const std::string& path,
                                const std::vector<scene::ISceneObject*>& objects) = 0;
+    // An object cut into pieces after its file was read: the pieces take its place among the
+    // file's objects (the whole is about to be deleted).
+    virtual void replaceSourceObject(scene::ISceneObject* whole,
+                                     const std::vector<scene::ISceneObject*>& pieces) = 0;
     virtual void addCharacter(float mass, scene::ISceneObject* object, std::string name,
                               math::Vec3 dimensions) = 0;
     virtual void setKinematic(std::string name) = 0;

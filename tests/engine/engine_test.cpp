@@ -38,6 +38,8 @@ public:
     void build() override {}
     void setScene(scene::IScene*) override {}
     void addSourceFile(const std::string&, const std::vector<scene::ISceneObject*>&) override {}
+    void replaceSourceObject(scene::ISceneObject*,
+                             const std::vector<scene::ISceneObject*>&) override {}
     void addCharacter(float, scene::ISceneObject*, std::string, Vec3) override {}
     void setKinematic(std::string) override {}
     void toggleKinematic(std::string) override {}

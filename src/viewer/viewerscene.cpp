@@ -1,5 +1,7 @@
 #include "viewer/viewerscene.h"
 
+#include <malloc.h>
+
 #include "engine/engine.h"
 #include "engine/project.h"
 #include "render/haze.h"
@@ -77,6 +79,8 @@ void rightSizeObjects(Engine& engine) {
         [world](scene::ISceneObject* whole, const scene::IScene::ObjectList& pieces) {
             if (world) world->replaceSourceObject(whole, pieces);
         });
+    // The wholes' lists are freed into a heap that keeps what it frees: give their pages back.
+    malloc_trim(0);
 }
 
 scene::Camera* setUpScene(Engine& engine, Project& project) {

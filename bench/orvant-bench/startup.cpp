@@ -93,12 +93,12 @@ double readRaw(const std::vector<std::string>& paths, bool cold) {
     return best;
 }
 
-// The manager hands out no list, so its textures are found through their OpenGL names.
 std::vector<zelvanor::materials::CTexture*> loadedTextures() {
     zelvanor::CTextureManager& manager = zelvanor::CTextureManager::instance();
     std::vector<zelvanor::materials::CTexture*> found;
-    for (unsigned name = 1; found.size() < manager.size() && name < 1u << 16; ++name) {
-        if (auto* texture = manager.getByGlName(name)) found.push_back(texture);
+    for (unsigned id = 1; id <= manager.size(); ++id) {
+        zelvanor::materials::CTexture* texture = manager.getById(id);
+        if (texture->isLoaded()) found.push_back(texture);
     }
     return found;
 }

@@ -69,6 +69,10 @@ void RenderPass::setTargetCount(int count) {
     targetCount = count;
 }
 
+void RenderPass::setup() {
+    targetsWanted = true;
+}
+
 void RenderPass::setTargetSize(int size) {
     targetSize = size;
     setup();

@@ -27,15 +27,17 @@ public:
     RenderPass(const RenderPass&) = delete;
     RenderPass& operator=(const RenderPass&) = delete;
 
-    // (Re)creates the framebuffer and its targets for the current count, size and format. With
-    // no targets it makes no OpenGL call.
+    // Has the framebuffer and its targets (re)made for the current count, size and format by the
+    // next render, which runs with a current context; no OpenGL call here, so that projects
+    // read without one.
     void setup();
     void setTargetSize(int size);
-    // Binds the framebuffer when the targets are in use, clears, draws the model.
+    // Makes the targets setup asked for, binds the framebuffer when the targets are in use,
+    // clears, draws the model.
     void render();
 
-    // Reads the section after its "PASS #" line up to and including "END PASS", then sets the
-    // targets up. Relative paths resolve against folder. False when the input ended first.
+    // Reads the section after its "PASS #" line up to and including "END PASS", then asks for
+    // the targets (setup). Relative paths resolve against folder. False when the input ended first.
     bool read(TextReader& in, const std::string& folder);
     void write(std::ostream& out, const std::string& folder) const;
 
@@ -64,7 +66,7 @@ public:
     int getCameraAttachment() const { return cameraAttachment; }
     void setCameraAttachment(int value) { cameraAttachment = value; }
 
-    // 0 while the pass draws to the window.
+    // 0 while the pass draws to the window, and until its first render.
     unsigned getFramebuffer() const { return framebuffer; }
     unsigned getDepthBuffer() const { return depthBuffer; }
     // Record i (0..kMaxTargets-1) of the colour targets; null out of range.
@@ -81,6 +83,7 @@ private:
     std::string mapLine(int index, const std::string& library, const std::string& material) const;
     std::string modelPathFor(const std::string& folder) const;
 
+    void makeTargets();
     bool targetSizeUsable() const;
     void releaseFramebuffer();
     void createFramebuffer();
@@ -92,6 +95,7 @@ private:
     int cameraAttachment = 0;
     unsigned framebuffer = 0;
     unsigned depthBuffer = 0;
+    bool targetsWanted = false;
     std::array<std::unique_ptr<RenderTargetTexture>, kMaxTargets> targets;
     bool clearColour = true;
     bool clearDepth = true;

@@ -24,13 +24,15 @@ public:
     unsigned char* getPixels() override { return blank.data(); }
     bool loadImage(const std::string& fileName) override;
     void releaseImage() override;
-    void prepareImage() override;
+    void prepareImage() override {}
     int getImageWidth() override { return size; }
     int getImageHeight() override { return size; }
     int getImageDepth() override { return 1; }
     int convertImage() override { return format; }
 
 private:
+    void giveExactStorage();
+
     std::vector<unsigned char> blank;
     int size = 0;
     int format = 0;

@@ -7,6 +7,8 @@ namespace zelvanor::materials {
 void CTexture::load(const std::string& name) {
     fileName = name;
     label = name;
+    loaded = false;
+    std::vector<unsigned char>().swap(pixels);
     if (!loadImage(name)) return;
     height = getImageHeight();
     width = getImageWidth();
@@ -18,9 +20,20 @@ void CTexture::load(const std::string& name) {
     else
         target = kTarget2D;
     format = convertImage();
-    upload(getPixels());
+    keepPixels();
     prepareImage();
     releaseImage();
+}
+
+// After convertImage every texel takes four bytes.
+void CTexture::keepPixels() {
+    const unsigned char* image = getPixels();
+    if (!image) return;
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                              static_cast<std::size_t>(depth) * 4;
+    pixels.assign(image, image + bytes);
+    loadedParameters = parameters;
+    loaded = true;
 }
 
 void CTexture::writeSection(std::ostream& out) const {

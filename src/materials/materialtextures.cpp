@@ -47,8 +47,8 @@ CTexture* MaterialTextures::getUnit(int unit) const {
     return validUnit(unit) ? units[unit] : nullptr;
 }
 
-void MaterialTextures::setUnit(int unit, unsigned glTextureName) {
-    setTexture(unit, CTextureManager::instance().getByGlName(glTextureName));
+void MaterialTextures::setUnit(int unit, unsigned textureId) {
+    setTexture(unit, CTextureManager::instance().getById(textureId));
 }
 
 void MaterialTextures::setTexture(int unit, CTexture* texture) {

@@ -17,8 +17,8 @@ class MaterialTextures {
 public:
     // Null for an empty unit or a unit outside 0..kTextureUnits-1.
     CTexture* getUnit(int unit) const;
-    // Puts the texture manager's texture of that OpenGL name on the unit.
-    void setUnit(int unit, unsigned glTextureName);
+    // Puts the texture manager's texture of that id on the unit.
+    void setUnit(int unit, unsigned textureId);
     void setTexture(int unit, CTexture* texture);
     bool isEmpty() const;
     int countUnits() const;

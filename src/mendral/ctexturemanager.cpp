@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "engine/logger.h"
-#include "mendral/embeddedimages.h"
 #include "materials/ctexturedevil.h"
+#include "mendral/embeddedimages.h"
 #include "mendral/filenames.h"
 
 namespace zelvanor {
@@ -35,7 +35,8 @@ void CTextureManager::indexLabels() {
 }
 
 unsigned CTextureManager::addTexture(const std::string& fileName) {
-    return getTexture(fileName)->getGlName();
+    const materials::CTexture* texture = getTexture(fileName);
+    return texture->isLoaded() ? texture->getId() : 0;
 }
 
 materials::CTexture* CTextureManager::getTexture(const std::string& fileName) {
@@ -57,6 +58,7 @@ materials::CTexture* CTextureManager::getTexture(const std::string& fileName) {
     }
     texture->setLabel(label);
     textures.push_back(texture);
+    texture->setId(static_cast<unsigned>(textures.size()));
     byLabel.emplace(label, texture);
     return texture;
 }
@@ -86,9 +88,10 @@ std::string CTextureManager::labelFor(const std::string& fileName) const {
     return filenames::getRelativePath(path, filenames::plainName(fileName));
 }
 
-materials::CTexture* CTextureManager::getByGlName(unsigned name) const {
+materials::CTexture* CTextureManager::getById(unsigned id) const {
+    if (id != 0) return id <= textures.size() ? textures[id - 1] : nullptr;
     for (materials::CTexture* texture : textures)
-        if (texture->getGlName() == name) return texture;
+        if (!texture->isLoaded()) return texture;
     return nullptr;
 }
 

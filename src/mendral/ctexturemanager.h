@@ -12,7 +12,8 @@ class CTexture;
 
 // The process-wide owner of the textures that materials name. A texture is known by its label,
 // the file name relative to the manager's path, so every material naming the same file shares one
-// texture and one OpenGL texture.
+// texture and one OpenGL texture. Each texture also gets an id of its own (1, 2, ... in the order
+// they were made), which needs no OpenGL context.
 class CTextureManager {
 public:
     static CTextureManager& instance();
@@ -22,14 +23,14 @@ public:
     void setPath(const std::string& value);
     const std::string& getPath() const { return path; }
 
-    // The OpenGL name of the file's texture, loading it when not yet known; 0 when it failed. A
-    // file whose name differs only in letter case is taken, with a WARN.
+    // The id of the file's texture, loading it when not yet known; 0 when it failed. A file whose
+    // name differs only in letter case is taken, with a WARN.
     unsigned addTexture(const std::string& fileName);
     // As addTexture, but the texture object itself: a file that failed to load still gets its own
-    // object (glName 0), which keeps its file name for writers.
+    // object (unloaded), which keeps its file name for writers.
     materials::CTexture* getTexture(const std::string& fileName);
-    // The first texture whose OpenGL name is name, or null.
-    materials::CTexture* getByGlName(unsigned name) const;
+    // The texture of that id, or null; id 0 gives the first texture that failed to load.
+    materials::CTexture* getById(unsigned id) const;
     std::size_t size() const { return textures.size(); }
     // Labels of the textures whose file cannot be opened, in the order the textures were made.
     std::vector<std::string> missingFiles() const;

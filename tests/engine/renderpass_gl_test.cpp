@@ -89,6 +89,11 @@ TEST_F(RenderPassGLTest, TwoTargetsOf256GiveACompleteFramebufferThatIsDrawnInto)
     RenderPass pass;
     readPass(pass, "\tRT SIZE=256\n\tNUM RT=2\nEND PASS\n");
     ASSERT_TRUE(pass.getUseTargets());
+    EXPECT_EQ(0u, pass.getFramebuffer()) << "made at the first render";
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0, 0, 1, 1);
+    pass.render();
     ASSERT_NE(0u, pass.getFramebuffer());
     EXPECT_NE(0u, pass.getDepthBuffer());
     glBindFramebuffer(GL_FRAMEBUFFER, pass.getFramebuffer());
@@ -106,11 +111,6 @@ TEST_F(RenderPassGLTest, TwoTargetsOf256GiveACompleteFramebufferThatIsDrawnInto)
         EXPECT_EQ(GL_RGBA, levelZero(target->getGlName(), GL_TEXTURE_INTERNAL_FORMAT));
     }
     EXPECT_EQ(0u, pass.getTarget(2)->getGlName());
-
-    glClearColor(1, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(0, 0, 1, 1);
-    pass.render();
     // Both targets were cleared over their whole size; the window kept its colour.
     EXPECT_EQ((std::array<GLubyte, 4>{0, 0, 255, 255}), targetPixel(pass, 1, 250, 250));
     EXPECT_EQ((std::array<GLubyte, 4>{0, 0, 255, 255}), targetPixel(pass, 0, 3, 200));
@@ -159,8 +159,11 @@ TEST_F(RenderPassGLTest, PassWithoutTargetsClearsAndDrawsIntoTheWindow) {
 TEST_F(RenderPassGLTest, ResizingKeepsTheTargetObjectsThatMaterialsHold) {
     RenderPass pass;
     readPass(pass, "\tRT SIZE=32\n\tNUM RT=1\nEND PASS\n");
+    pass.render();
     const zelvanor::RenderTargetTexture* held = pass.getTarget(0);
+    ASSERT_EQ(32, held->getWidth());
     pass.setTargetSize(100);
+    pass.render();
     EXPECT_EQ(held, pass.getTarget(0));
     EXPECT_EQ(100, held->getWidth());
     EXPECT_EQ(100, levelZero(held->getGlName(), GL_TEXTURE_WIDTH));
@@ -176,6 +179,7 @@ TEST_F(RenderPassGLTest, UnusableTargetSizeDrawsToTheWindowWithAWarning) {
         LogCapture log;
         RenderPass pass;
         readPass(pass, std::string("\tRT SIZE=") + size + "\n\tNUM RT=2\nEND PASS\n");
+        pass.render();
         EXPECT_EQ(0u, pass.getFramebuffer());
         EXPECT_NE(std::string::npos, log.text().find("WARN")) << log.text();
     }

@@ -136,6 +136,18 @@ TEST_F(RenderPassTest, TargetCountOutsideZeroToFourIsClampedWithAWarning) {
     }
 }
 
+// The framebuffer and its targets wait for the first render, which has a context.
+TEST_F(RenderPassTest, PassWithTargetsReadsWithoutAContext) {
+    RenderPass pass;
+    ASSERT_TRUE(readPass(pass, "\tRT SIZE=64\n\tNUM RT=2\nEND PASS\n", folder.get()));
+    pass.setTargetSize(128);
+    EXPECT_TRUE(pass.getUseTargets());
+    EXPECT_EQ(128, pass.getTargetSize());
+    EXPECT_EQ(0u, pass.getFramebuffer());
+    ASSERT_NE(nullptr, pass.getTarget(1));
+    EXPECT_EQ(0u, pass.getTarget(1)->getGlName());
+}
+
 TEST_F(RenderPassTest, InputEndingInsideASectionIsReportedOnce) {
     struct Case {
         const char* text;

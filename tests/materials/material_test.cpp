@@ -17,6 +17,7 @@
 namespace {
 
 using materialtest::readMaterial;
+using materialtest::tinyTga;
 using materialtest::writeMaterial;
 using orvant::test::LogCapture;
 using orvant::test::TempDir;
@@ -128,6 +129,95 @@ TEST_F(MaterialTest, LabelWithoutARenderTargetLeavesTheUnitEmpty) {
                  "");
     EXPECT_EQ(nullptr, material.getTextures().getUnit(2));
     EXPECT_TRUE(log.has("WARN", "material.txt"));
+}
+
+// Reading and writing a material with textures needs no OpenGL context: the textures upload at
+// their first bind.
+class MaterialTextureTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ilInit(); }
+    void TearDown() override { MaterialLibraryManager::instance().setRenderTargets(nullptr); }
+};
+
+TEST_F(MaterialTextureTest, WrittenMaterialReadsBackEqualInEveryField) {
+    TempDir dir;
+    dir.write("texturas/wall.tga", tinyTga());
+    dir.write("secxiv/readme.txt", "");
+    const std::string folder = dir.file("secxiv");
+    dir.write("glsl/wall.vert", "#version 120\nvoid main() { gl_Position = gl_Vertex; }\n");
+    dir.write("glsl/wall.frag", "#version 120\nvoid main() { gl_FragColor = vec4(1.0); }\n");
+    CTextureDevIL renderTarget;
+    renderTarget.setLabel("Pass #1: RT 2");
+    struct OneTarget : zelvanor::materials::IRenderTargets {
+        explicit OneTarget(CTexture* texture) : texture(texture) {}
+        CTexture* getRenderTarget(int pass, int target) const override {
+            return pass == 1 && target == 2 ? texture : nullptr;
+        }
+        CTexture* texture;
+    } targets(&renderTarget);
+    MaterialLibraryManager::instance().setRenderTargets(&targets);
+
+    Material original;
+    readMaterial(original,
+                 std::string("NAME= wall\n") + kColorFiveLines +
+                     "TEXTURES\n"
+                     "TEXTURE UNIT= 0\nFILE= ..\\texturas\\wall.tga\nMAG FILTER= 9728\n"
+                     "MIN FILTER= 9729\nWRAP T= 33071\nWRAP S= 10497\nEND TEXTURE\n"
+                     "TEXTURE UNIT= 5\nLABEL= Pass #1: RT 2\n"
+                     "END TEXTURES\n"
+                     "SHADERS\nVERTEX SHADER=../glsl/wall.vert\nFRAGMENT SHADER=../glsl/wall.frag\n"
+                     "USE SHADERS=0\nBEGIN UNIFORMS\ngloss 5126 1 0 1 0.5\nEND UNIFORMS\n"
+                     "END SHADERS\n"
+                     "STATE\nBLEND=1\nBLEND SOURCE = 770\nFOG COLOR = 0.5 0.5 0.5 1\n"
+                     "END STATE\nEND MATERIAL\n",
+                 folder);
+    ASSERT_NE(nullptr, original.getTextures().getUnit(0));
+    EXPECT_TRUE(original.getTextures().getUnit(0)->isLoaded());
+    EXPECT_EQ(0u, original.getTextures().getUnit(0)->getGlName()) << "uploaded at its first bind";
+    EXPECT_EQ(&renderTarget, original.getTextures().getUnit(5));
+
+    std::string text = writeMaterial(original, folder);
+    EXPECT_NE(std::string::npos, text.find("FILE= ../texturas/wall.tga\nMAG FILTER= 9728\n"))
+        << text;
+    EXPECT_NE(std::string::npos, text.find("LABEL= Pass #1: RT 2\n")) << text;
+
+    Material copy;
+    readMaterial(copy, text, folder);
+    EXPECT_EQ(original.getName(), copy.getName());
+    EXPECT_EQ(original.getColor(), copy.getColor());
+    EXPECT_EQ(original.getState(), copy.getState());
+    for (int unit = 0; unit < zelvanor::materials::kTextureUnits; ++unit) {
+        EXPECT_EQ(original.getTextures().getUnit(unit), copy.getTextures().getUnit(unit)) << unit;
+    }
+    const auto& shaders = copy.getShaders();
+    EXPECT_EQ(original.getShaders().getVertexFile(), shaders.getVertexFile());
+    EXPECT_EQ(original.getShaders().getFragmentFile(), shaders.getFragmentFile());
+    EXPECT_EQ(0, shaders.getUseShaders());
+    ASSERT_EQ(1u, shaders.getUniforms().size());
+    EXPECT_EQ("gloss", shaders.getUniforms()[0].name);
+    EXPECT_EQ(GL_FLOAT, shaders.getUniforms()[0].type);
+    EXPECT_FLOAT_EQ(0.5f, shaders.getUniforms()[0].values[0]);
+    EXPECT_EQ(text, writeMaterial(copy, folder));
+}
+
+TEST_F(MaterialTextureTest, TextureUnitsOutsideTheRangeAreIgnoredWithAWarning) {
+    TempDir dir;
+    dir.write("a.tga", tinyTga());
+    LogCapture log;
+    Material material;
+    readMaterial(material,
+                 "NAME= m\nTEXTURES\n"
+                 "TEXTURE UNIT= 8\nFILE= a.tga\nMAG FILTER= 9728\nEND TEXTURE\n"
+                 "TEXTURE UNIT= -1\nLABEL= Pass #0: RT 0\n"
+                 "TEXTURE UNIT= 1\nFILE= a.tga\nEND TEXTURE\n"
+                 "END TEXTURES\nEND MATERIAL\n",
+                 dir.get());
+    EXPECT_TRUE(log.has("WARN", "Texture unit 8"));
+    EXPECT_TRUE(log.has("WARN", "Texture unit -1"));
+    EXPECT_FALSE(log.has("ERROR", ""));
+    ASSERT_NE(nullptr, material.getTextures().getUnit(1));
+    EXPECT_EQ(9729, material.getTextures().getUnit(1)->getParameters().magFilter);
+    for (int unit : {0, 2, 7}) EXPECT_EQ(nullptr, material.getTextures().getUnit(unit));
 }
 
 }  // namespace

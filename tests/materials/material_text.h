@@ -9,9 +9,16 @@
 #include "materials/material.h"
 #include "materials/renderstate.h"
 #include "materials/shaderprogram.h"
+#include "support/test_images.h"
 
 // Text round trips shared by the display-free and the OpenGL tests of materials.
 namespace materialtest {
+
+// A 2 x 2 true-colour TGA.
+inline std::string tinyTga() {
+    return orvant::test::tgaBytes(orvant::test::uniformPicture(2, 2, {0x30, 0x20, 0x10, 0xff}),
+                                  false);
+}
 
 inline void readMaterial(zelvanor::materials::Material& material, const std::string& text,
                          const std::string& directory) {

@@ -69,7 +69,7 @@ TEST_F(TextureLookupTest, AMissingNormalMapIsNotedAndAMissingTextureIsAnError) {
         const std::string asked = dir.file(std::string("Texturas/") + c.name);
         zelvanor::materials::CTexture* texture = CTextureManager::instance().getTexture(asked);
         EXPECT_EQ(asked, texture->getFileName()) << c.name;
-        EXPECT_EQ(0u, texture->getGlName()) << c.name;
+        EXPECT_FALSE(texture->isLoaded()) << c.name;
         EXPECT_TRUE(log.has(c.level, c.line)) << log.text();
         if (c.level == "INFO") EXPECT_FALSE(log.has("ERROR", "")) << log.text();
     }

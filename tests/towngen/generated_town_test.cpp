@@ -348,7 +348,7 @@ TEST_F(GeneratedTownGLTest, StreetFurnitureIsOneGlbWithItsTexturesInside) {
                 const auto* texture =
                     scene.getMaterial(group->getMaterialId())->getTextures().getUnit(0);
                 ASSERT_NE(texture, nullptr) << object->getName();
-                EXPECT_NE(texture->getGlName(), 0u) << texture->getFileName();
+                EXPECT_TRUE(texture->isLoaded()) << texture->getFileName();
             }
         }
     }

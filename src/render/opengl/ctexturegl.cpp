@@ -14,38 +14,39 @@ CTexture::~CTexture() {
     if (glName != 0) glDeleteTextures(1, &glName);
 }
 
-void CTexture::createGlTexture() {
+void CTexture::createGlTexture() const {
     GLuint name = 0;
     glGenTextures(1, &name);
     glName = name;
     glBindTexture(target, glName);
-    glTexParameteri(target, GL_TEXTURE_WRAP_S, parameters.wrapS);
-    if (target != GL_TEXTURE_1D) glTexParameteri(target, GL_TEXTURE_WRAP_T, parameters.wrapT);
-    if (target == GL_TEXTURE_3D) glTexParameteri(target, GL_TEXTURE_WRAP_R, parameters.wrapR);
-    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, parameters.magFilter);
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, parameters.minFilter);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, loadedParameters.wrapS);
+    if (target != GL_TEXTURE_1D) glTexParameteri(target, GL_TEXTURE_WRAP_T, loadedParameters.wrapT);
+    if (target == GL_TEXTURE_3D) glTexParameteri(target, GL_TEXTURE_WRAP_R, loadedParameters.wrapR);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, loadedParameters.magFilter);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, loadedParameters.minFilter);
     // Only 2D textures get mipmaps; without this a mipmap filter would leave the others
     // incomplete, and OpenGL would draw as if no texture were bound.
     if (target != GL_TEXTURE_2D) glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, 0);
 }
 
 // A one-texel-wide image is uploaded along its height, so that no texel is lost.
-void CTexture::upload(const unsigned char* pixels) {
-    // A tool reading a scene has no current context: there is nothing to upload to, and GLU
-    // would parse the missing version string.
-    if (!glGetString(GL_VERSION)) return;
+void CTexture::upload() const {
+    if (pixels.empty()) return;
     createGlTexture();
+    const unsigned char* data = pixels.data();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     if (target == GL_TEXTURE_1D) {
-        glTexImage1D(target, 0, format, width * height, 0, format, GL_UNSIGNED_BYTE, pixels);
+        glTexImage1D(target, 0, format, width * height, 0, format, GL_UNSIGNED_BYTE, data);
     } else if (target == GL_TEXTURE_2D) {
-        gluBuild2DMipmaps(target, format, width, height, format, GL_UNSIGNED_BYTE, pixels);
+        gluBuild2DMipmaps(target, format, width, height, format, GL_UNSIGNED_BYTE, data);
     } else {
-        glTexImage3D(target, 0, format, width, height, depth, 0, format, GL_UNSIGNED_BYTE, pixels);
+        glTexImage3D(target, 0, format, width, height, depth, 0, format, GL_UNSIGNED_BYTE, data);
     }
+    std::vector<unsigned char>().swap(pixels);
 }
 
 void CTexture::bind() const {
+    upload();
     if (glName == 0) return;
     glBindTexture(target, glName);
     glEnable(target);

@@ -125,7 +125,7 @@ void GLRenderer::tellReceiver(const materials::Material& material) {
     const bool lit = material.getMaterialId() != kUnlitMaterial;
     // As on the fixed pipeline: the sky takes no haze.
     const ShadowReceiver::Fog used = !lit && haze ? ShadowReceiver::kNoFog : fog;
-    receiver->setMaterial(texture && texture->getGlName() != 0, lit, used);
+    receiver->setMaterial(texture && texture->isLoaded(), lit, used);
 }
 
 void GLRenderer::drawQueueDepth() {

@@ -21,6 +21,7 @@ int glLimit(GLenum name) {
 }  // namespace
 
 void RenderPass::render() {
+    if (targetsWanted) makeTargets();
     const bool offscreen = useTargets && framebuffer != 0;
     if (offscreen) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     GLbitfield bits = 0;
@@ -33,15 +34,10 @@ void RenderPass::render() {
 
 // The target textures themselves are kept: materials may point at them, and a later setup
 // gives them new storage in place.
-void RenderPass::setup() {
+void RenderPass::makeTargets() {
+    targetsWanted = false;
     releaseFramebuffer();
     if (targetCount == 0) return;
-    // A tool or test reading a project has no current context; the targets are made when a
-    // later setup runs with one.
-    if (!glGetString(GL_VERSION)) {
-        ZV_LOG(LOG_INFO, "No current OpenGL context: the pass's targets are not made");
-        return;
-    }
     if (glGenFramebuffers == nullptr) {
         ZV_LOG(LOG_ERROR, "No framebuffer objects: the pass draws to the window");
         return;

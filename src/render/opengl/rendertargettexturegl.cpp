@@ -15,12 +15,14 @@ void RenderTargetTexture::allocate(int newSize, int newFormat) {
     // written to material files by its label.
     load("");
     setLabel(label);
+    upload();
+    giveExactStorage();
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 // The upload built mipmaps, rounded to powers of two; a render target needs its exact size and
 // one level, or the framebuffer would be incomplete or sampled from stale levels.
-void RenderTargetTexture::prepareImage() {
+void RenderTargetTexture::giveExactStorage() {
     glTexImage2D(GL_TEXTURE_2D, 0, format, size, size, 0, static_cast<GLenum>(format),
                  GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);

@@ -7,7 +7,6 @@
 
 #include "materials/ctexture.h"
 #include "mendral/embeddedimages.h"
-#include "support/gl_context.h"
 #include "support/log_capture.h"
 #include "support/temp_files.h"
 #include "support/test_images.h"
@@ -17,10 +16,10 @@ namespace {
 using namespace orvant::test;
 using zelvanor::CTextureManager;
 
-class TextureManagerGLTest : public orvant::test::GLTest {
+// No OpenGL context: loading only decodes, the upload waits for the first bind.
+class TextureManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GLTest::SetUp();
         ilInit();
         dir.write("texturas/stone.tga", tgaBytes(uniformPicture(2, 2, {9, 9, 9, 255}), true));
         dir.write("texturas/wood.tga", tgaBytes(uniformPicture(4, 4, {7, 7, 7, 255}), true));
@@ -33,7 +32,7 @@ protected:
     TempDir dir;
 };
 
-TEST_F(TextureManagerGLTest, SameFileTwiceSharesOneTextureAndLogsBothTimes) {
+TEST_F(TextureManagerTest, SameFileTwiceSharesOneTextureAndLogsBothTimes) {
     LogCapture log;
     std::size_t before = manager().size();
     unsigned first = manager().addTexture(dir.file("texturas/stone.tga"));
@@ -49,19 +48,19 @@ TEST_F(TextureManagerGLTest, SameFileTwiceSharesOneTextureAndLogsBothTimes) {
     EXPECT_NE(std::string::npos, text.find(line, at + 1)) << text;
 }
 
-TEST_F(TextureManagerGLTest, SpellingsOfOneFileShareItsLabel) {
+TEST_F(TextureManagerTest, SpellingsOfOneFileShareItsLabel) {
     std::size_t before = manager().size();
     unsigned windows = manager().addTexture(dir.file("secxiv") + "/..\\texturas\\stone.tga");
     unsigned posix = manager().addTexture(dir.file("texturas/stone.tga"));
     EXPECT_NE(0u, windows);
     EXPECT_EQ(windows, posix);
     EXPECT_EQ(before + 1, manager().size());
-    EXPECT_EQ("texturas/stone.tga", manager().getByGlName(posix)->getLabel());
+    EXPECT_EQ("texturas/stone.tga", manager().getById(posix)->getLabel());
 }
 
 // Outside the path a file's whole name is its label: taken in its plain form, so that a material
 // naming it twice does not get two textures that it writes back under one name.
-TEST_F(TextureManagerGLTest, SpellingsOfOneFileOutsideThePathShareOneTexture) {
+TEST_F(TextureManagerTest, SpellingsOfOneFileOutsideThePathShareOneTexture) {
     manager().setPath("relative/folder");
     unsigned plain = manager().addTexture(dir.file("texturas/stone.tga"));
     for (const std::string& spelling :
@@ -71,10 +70,10 @@ TEST_F(TextureManagerGLTest, SpellingsOfOneFileOutsideThePathShareOneTexture) {
         EXPECT_EQ(plain, manager().addTexture(spelling));
     }
     EXPECT_NE(0u, plain);
-    EXPECT_EQ(dir.file("texturas/stone.tga"), manager().getByGlName(plain)->getLabel());
+    EXPECT_EQ(dir.file("texturas/stone.tga"), manager().getById(plain)->getLabel());
 }
 
-TEST_F(TextureManagerGLTest, SameRelativeNameUnderAnotherPathIsAnotherTexture) {
+TEST_F(TextureManagerTest, SameRelativeNameUnderAnotherPathIsAnotherTexture) {
     unsigned here = manager().addTexture(dir.file("texturas/stone.tga"));
     TempDir other;
     other.write("texturas/stone.tga", tgaBytes(uniformPicture(2, 2, {1, 1, 1, 255}), true));
@@ -84,28 +83,31 @@ TEST_F(TextureManagerGLTest, SameRelativeNameUnderAnotherPathIsAnotherTexture) {
     EXPECT_EQ(here, manager().addTexture(dir.file("texturas/stone.tga")));
 }
 
-TEST_F(TextureManagerGLTest, TexturesAreFoundByTheirOpenGLName) {
+TEST_F(TextureManagerTest, TexturesAreFoundByTheirId) {
     unsigned stone = manager().addTexture(dir.file("texturas/stone.tga"));
     unsigned wood = manager().addTexture(dir.file("texturas/wood.tga"));
     ASSERT_NE(stone, wood);
-    ASSERT_NE(nullptr, manager().getByGlName(wood));
-    EXPECT_EQ(4, manager().getByGlName(wood)->getWidth());
-    EXPECT_EQ(dir.file("texturas/stone.tga"), manager().getByGlName(stone)->getFileName());
-    EXPECT_EQ(nullptr, manager().getByGlName(wood + 1000));
+    ASSERT_NE(nullptr, manager().getById(wood));
+    EXPECT_EQ(4, manager().getById(wood)->getWidth());
+    EXPECT_EQ(dir.file("texturas/stone.tga"), manager().getById(stone)->getFileName());
+    EXPECT_EQ(nullptr, manager().getById(wood + 1000));
+    EXPECT_EQ(0u, manager().getById(wood)->getGlName()) << "uploaded at its first bind";
+    EXPECT_EQ(16u * 4, manager().getById(wood)->getHeldBytes());
 }
 
-TEST_F(TextureManagerGLTest, EachFailedFileKeepsItsOwnTexture) {
+TEST_F(TextureManagerTest, EachFailedFileKeepsItsOwnTexture) {
     zelvanor::materials::CTexture* a = manager().getTexture(dir.file("texturas/none-a.jpg"));
     zelvanor::materials::CTexture* b = manager().getTexture(dir.file("texturas/none-b.jpg"));
     EXPECT_NE(a, b);
-    EXPECT_EQ(0u, a->getGlName());
+    EXPECT_FALSE(a->isLoaded());
+    EXPECT_NE(0u, a->getId());
     EXPECT_EQ("texturas/none-b.jpg", b->getLabel());
     EXPECT_EQ(0u, manager().addTexture(dir.file("texturas/none-a.jpg")));
-    ASSERT_NE(nullptr, manager().getByGlName(0));
-    EXPECT_EQ(0u, manager().getByGlName(0)->getGlName());
+    ASSERT_NE(nullptr, manager().getById(0));
+    EXPECT_FALSE(manager().getById(0)->isLoaded());
 }
 
-TEST_F(TextureManagerGLTest, MissingFilesNamesOnlyTheTexturesWhoseFileIsGone) {
+TEST_F(TextureManagerTest, MissingFilesNamesOnlyTheTexturesWhoseFileIsGone) {
     const std::string image =
         orvant::test::tgaBytes(orvant::test::uniformPicture(2, 2, {9, 9, 9, 255}), false);
     zelvanor::EmbeddedImages::instance().add(dir.file("texturas/inside.tga"),

@@ -1,8 +1,9 @@
+#include <IL/il.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "offscreencontext.h"
 #include "prepscene.h"
 #include "scene/octreescene.h"
 #include "sceneinfo.h"
@@ -72,7 +73,7 @@ int runBuild(const std::vector<std::string>& arguments) {
         std::fprintf(stderr, kBuildUsage);
         return 2;
     }
-    startOffscreenGraphics();
+    ilInit();
     zelvanor::scene::OctreeScene scene;
     if (!loadInputs(scene, parsed.inputs)) {
         reportError("nothing written to " + parsed.output);

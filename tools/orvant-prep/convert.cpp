@@ -1,3 +1,5 @@
+#include <IL/il.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "offscreencontext.h"
 #include "prepscene.h"
 #include "scene/octreescene.h"
 #include "verbs.h"
@@ -115,7 +116,7 @@ int runConvert(const std::vector<std::string>& arguments) {
     if (!isFolder(source, "source") || !isFolder(target, "target")) return 1;
     std::vector<std::string> entries;
     if (!listEntries(source, entries)) return 1;
-    startOffscreenGraphics();
+    ilInit();
     Conversion conversion(source, target);
     for (const std::string& entry : entries) conversion.convert(entry);
     return conversion.finish();

@@ -1,3 +1,5 @@
+#include <IL/il.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -9,7 +11,6 @@
 #include "loader/load3ds.h"
 #include "mendral/filepath.h"
 #include "modelinfo.h"
-#include "offscreencontext.h"
 #include "scene/octreescene.h"
 #include "sceneinfo.h"
 #include "verbs.h"
@@ -24,7 +25,7 @@ void print(const std::string& text) {
 }
 
 int describeSceneFile(const std::string& file, bool json) {
-    startOffscreenGraphics();
+    ilInit();
     zelvanor::scene::OctreeScene scene;
     zelvanor::CboLoader::LoadNotes notes;
     zelvanor::LoadResult read = zelvanor::CboLoader::load(&scene, file, &notes);
@@ -40,7 +41,7 @@ int describeSceneFile(const std::string& file, bool json) {
 }
 
 int describeGltfFile(const std::string& file, bool json) {
-    startOffscreenGraphics();
+    ilInit();
     zelvanor::scene::OctreeScene scene;
     std::string error;
     if (!zelvanor::GltfLoader::load(&scene, file, &error)) {

@@ -7,6 +7,7 @@
 #include <boost/filesystem.hpp>
 
 #include "engine/logger.h"
+#include "loader/colladadatabase.h"
 #include "mendral/filepath.h"
 #include "mendral/percentescape.h"
 
@@ -97,6 +98,8 @@ ColladaDocument::ColladaDocument() : dae(new DAE(nullptr, nullptr, "1.4.1")) {
     static LoggingErrorHandler errorHandler;
     daeErrorHandler::setErrorHandler(&errorHandler);
     installResolver(*dae);
+    database = std::make_unique<ColladaDatabase>(*dae);
+    dae->setDatabase(database.get());
 }
 
 ColladaDocument::~ColladaDocument() = default;

@@ -14,6 +14,8 @@ namespace zelvanor {
 // One COLLADA 1.4 document held by its own DOM instance, loaded the guarded way: the file is read
 // once under a size cap, pre-scanned, and the DOM parses that same buffer. References are
 // resolved inside the loaded document only; nothing else is ever opened or fetched.
+class ColladaDatabase;
+
 class ColladaDocument {
 public:
     ColladaDocument();
@@ -39,6 +41,8 @@ public:
 
 private:
     std::unique_ptr<DAE> dae;
+    // Goes before the DOM, which it uses while it lets go of its documents.
+    std::unique_ptr<ColladaDatabase> database;
     daeElement* root = nullptr;
     std::string uri;
 };

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -129,8 +130,7 @@ bool isLines(daeElement& element) {
 
 // The TEXCOORD input that feeds unit 0: the one of the wanted set, else the lowest set, else
 // the first.
-domInputLocalOffset* texcoordInput(const std::vector<domInputLocalOffset*>& inputs,
-                                         int wantedSet) {
+domInputLocalOffset* texcoordInput(const std::vector<domInputLocalOffset*>& inputs, int wantedSet) {
     domInputLocalOffset* chosen = nullptr;
     for (domInputLocalOffset* input : inputs) {
         if (kindOf(input->getSemantic()) != KIND_TEXCOORD) continue;
@@ -216,7 +216,8 @@ private:
                     rings[r].push_back({positions.source.item(index, KIND_POSITION), c});
                 }
             }
-            if (!tessellator.tessellate(rings, triangles)) {
+            if (!tessellator) tessellator = std::make_unique<geometry::PolygonTessellator>();
+            if (!tessellator->tessellate(rings, triangles)) {
                 ZV_LOG(LOG_WARN, "Mesh %s: a polygon of %u corners could not be split",
                        name().c_str(), contours[face.first].count);
             }
@@ -380,24 +381,24 @@ private:
     geometry::Mesh& mesh;
     int texcoordSet;
     std::vector<intPrimitive*> primitives;
-    geometry::PolygonTessellator tessellator;
+    // Made for the first polygon of more than three corners: most meshes have none.
+    std::unique_ptr<geometry::PolygonTessellator> tessellator;
     std::string failure;
 };
 
 }  // namespace
 
 intMesh::~intMesh() {
-    if (owned) delete mesh;
+    for (geometry::Mesh* own : owned) delete own;
 }
 
-geometry::Mesh* intMesh::releaseMesh() {
-    owned = false;
-    return mesh;
+void intMesh::releaseMesh(geometry::Mesh* released) {
+    owned.erase(released);
 }
 
 void intMesh::createFrom(daeElement&) {
     mesh = new geometry::Mesh();
-    owned = true;
+    owned.insert(mesh);
 }
 
 void intMesh::fromCOLLADA() {
@@ -405,9 +406,44 @@ void intMesh::fromCOLLADA() {
                               texcoordSet);
     if (!conversion.run()) {
         failure = conversion.getFailure();
-        if (owned) delete mesh;
+        owned.erase(mesh);
+        delete mesh;
         mesh = nullptr;
+        return;
     }
+    bySet[effectiveSet(texcoordSet)] = mesh;
+}
+
+int intMesh::effectiveSet(int wanted) const {
+    if (wanted < 0) return -1;
+    daeTArray<daeSmartRef<daeElement>> children = getElement()->getChildren();
+    for (std::size_t i = 0; i < children.getCount(); ++i) {
+        auto* primitive = getLibrary().get<intPrimitive>(children[i], intLevel::converted);
+        if (primitive == nullptr) continue;
+        for (domInputLocalOffset* input : primitive->getInputs()) {
+            if (kindOf(input->getSemantic()) == KIND_TEXCOORD && input->isAttributeSet("set") &&
+                input->getSet() == static_cast<domUint>(wanted)) {
+                return wanted;
+            }
+        }
+    }
+    return -1;
+}
+
+geometry::Mesh* intMesh::meshForSet(int wanted) {
+    if (mesh == nullptr) return nullptr;
+    const int set = effectiveSet(wanted);
+    auto found = bySet.find(set);
+    if (found != bySet.end()) return found->second;
+    auto made = std::make_unique<geometry::Mesh>();
+    MeshConversion conversion(getLibrary(), *static_cast<domMesh*>(getElement()), *made, set);
+    // The same primitives converted the same way cannot fail now; should they, the first
+    // conversion's mesh stands in.
+    if (!conversion.run()) return mesh;
+    geometry::Mesh* converted = made.release();
+    owned.insert(converted);
+    bySet[set] = converted;
+    return converted;
 }
 
 }  // namespace zelvanor

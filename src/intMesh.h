@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 
 #include "geometry/mesh.h"
@@ -16,8 +18,12 @@ public:
 
     // Null when the element could not be converted.
     geometry::Mesh* getMesh() const { return mesh; }
-    // Gives up ownership; getMesh() still answers the same mesh afterwards.
-    geometry::Mesh* releaseMesh();
+    // The mesh whose unit 0 texture coordinates come from the TEXCOORD set wanted (as
+    // setTexcoordSet chooses it): the converted mesh when that set reads as it does, else a mesh
+    // converted again for the set, once per set. Null when the element could not be converted.
+    geometry::Mesh* meshForSet(int wanted);
+    // Gives up ownership of one of the element's meshes; they still answer the same afterwards.
+    void releaseMesh(geometry::Mesh* released);
     // Why the mesh could not be converted, in a few words; empty while nothing failed.
     const std::string& getFailure() const { return failure; }
     // The TEXCOORD set that feeds texture unit 0; by default the lowest one. Only heard before
@@ -29,10 +35,15 @@ protected:
     void fromCOLLADA() override;
 
 private:
+    // The set a wanted set reads: itself when some primitive has it, else the default (-1).
+    int effectiveSet(int wanted) const;
+
     geometry::Mesh* mesh = nullptr;
-    bool owned = false;
     std::string failure;
     int texcoordSet = -1;
+    // Every mesh made for the element, by the set it reads, and which of them it still owns.
+    std::map<int, geometry::Mesh*> bySet;
+    std::set<geometry::Mesh*> owned;
 };
 
 }  // namespace zelvanor

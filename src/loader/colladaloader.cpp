@@ -230,7 +230,7 @@ int SceneFactory::loadInstances(daeElement& node, scene::IScene* scene,
         geometry::Mesh* mesh = convertedMesh(geometry, *instance, owner);
         if (mesh != nullptr && controlled) mesh = bindPoseMesh(*controller, *mesh);
         // The scene owns what it draws; a converted mesh only drawn posed stays the library's.
-        if (mesh != nullptr && mesh == owner->getMesh()) owner->releaseMesh();
+        if (mesh != nullptr) owner->releaseMesh(mesh);
         ZV_LOG(LOG_INFO, "debug: intObject: %d",
                static_cast<int>(reinterpret_cast<std::uintptr_t>(mesh)));
         // One broken geometry must not take its sibling instances with it.
@@ -254,13 +254,15 @@ geometry::Mesh* SceneFactory::convertedMesh(daeElement* geometry, daeElement& in
     object = library->get<intMesh>(meshElement, intLevel::created);
     if (object == nullptr) return nullptr;
     placedGeometry = true;
-    object->setTexcoordSet(wantedTexcoordSet(instance));
+    // Each instance may bind its own set; the first one converts the mesh.
+    const int set = wantedTexcoordSet(instance);
+    object->setTexcoordSet(set);
     library->get(meshElement, intLevel::converted);
     if (object->getMesh() == nullptr) {
         if (failure.empty()) failure = object->getFailure();
         return nullptr;
     }
-    return object->getMesh();
+    return object->meshForSet(set);
 }
 
 // The TEXCOORD set the instance binds to the texcoord name its first bound diffuse texture
@@ -314,7 +316,7 @@ geometry::Mesh* SceneFactory::bindPoseMesh(daeElement& controller, geometry::Mes
     daeElement* skin = controller.getChild("skin");
     daeElement* matrix = skin ? skin->getChild("bind_shape_matrix") : nullptr;
     if (matrix == nullptr) return &mesh;
-    auto found = bindPoses.find(&controller);
+    auto found = bindPoses.find({&controller, &mesh});
     if (found != bindPoses.end()) return found->second;
     const math::Mat4 shape = rowMajorMatrix(matrix->getCharData());
     if (shape.equals(math::Mat4())) return &mesh;
@@ -327,7 +329,7 @@ geometry::Mesh* SceneFactory::bindPoseMesh(daeElement& controller, geometry::Mes
         math::transformDirections(shape, directions);
         data.setGenericAttribute(generic, std::move(directions), 0);
     }
-    bindPoses[&controller] = posed;
+    bindPoses[{&controller, &mesh}] = posed;
     return posed;
 }
 

@@ -89,7 +89,8 @@ private:
         std::vector<math::Vec3> texcoords;
     };
     std::map<geometry::Mesh*, Variants> variants;
-    std::map<daeElement*, geometry::Mesh*> bindPoses;
+    // Posed copies per controller and per mesh it was converted to.
+    std::map<std::pair<daeElement*, geometry::Mesh*>, geometry::Mesh*> bindPoses;
     // Whether any instance named a geometry with a mesh, and why the first such mesh failed.
     bool placedGeometry = false;
     std::string failure;

@@ -115,8 +115,8 @@ TEST(ColladaControllerTest, AnimationsAreIgnoredWithOneLine) {
     EXPECT_EQ(text.find(line, first + 1), std::string::npos) << text;
 }
 
-// A texture reading "UVSET", which the instance binds to TEXCOORD set 1.
-TEST(ColladaControllerTest, BindVertexInputChoosesTheTexcoordSet) {
+// A triangle whose texture reads "UVSET", with TEXCOORD sets 0 (all 1) and 1 (all 7).
+std::string twoSetDocument(const std::string& visualScene) {
     const std::string effect =
         "<effect id=\"fx\"><profile_COMMON><technique sid=\"t\"><phong><diffuse><texture "
         "texture=\"img\" texcoord=\"UVSET\"/></diffuse></phong></technique></profile_COMMON>"
@@ -128,20 +128,53 @@ TEST(ColladaControllerTest, BindVertexInputChoosesTheTexcoordSet) {
         "<input semantic=\"TEXCOORD\" source=\"#uvA\" offset=\"0\" set=\"0\"/>"
         "<input semantic=\"TEXCOORD\" source=\"#uvB\" offset=\"0\" set=\"1\"/><p>0 1 2</p>"
         "</triangles>";
-    Imported imported(document(
+    return document(
         library("images", "<image id=\"img\"><init_from>a.png</init_from></image>") +
         library("effects", effect) +
         library("materials", "<material id=\"mat\"><instance_effect url=\"#fx\"/></material>") +
         library("geometries", geometry("g", "Tri", mesh)) +
-        library("visual_scenes",
-                "<visual_scene id=\"vs\"><node name=\"n\"><instance_geometry url=\"#g\">"
-                "<bind_material><technique_common><instance_material symbol=\"sym\" "
-                "target=\"#mat\"><bind_vertex_input semantic=\"UVSET\" input_semantic=\"TEXCOORD\" "
-                "input_set=\"1\"/></instance_material></technique_common></bind_material>"
-                "</instance_geometry></node></visual_scene>")));
+        library("visual_scenes", "<visual_scene id=\"vs\">" + visualScene + "</visual_scene>"));
+}
+
+// A node placing the triangle with "UVSET" bound to a TEXCOORD set.
+std::string placedWithSet(const std::string& name, int set) {
+    return "<node name=\"" + name +
+           "\"><instance_geometry url=\"#g\"><bind_material><technique_common>"
+           "<instance_material symbol=\"sym\" target=\"#mat\"><bind_vertex_input "
+           "semantic=\"UVSET\" input_semantic=\"TEXCOORD\" input_set=\"" +
+           std::to_string(set) +
+           "\"/></instance_material></technique_common></bind_material></instance_geometry>"
+           "</node>";
+}
+
+float firstU(Imported& imported, const std::string& name) {
+    const auto& uv = imported.object(name)->getRenderable()->getVertexData()->getAttribute(6);
+    return uv.empty() ? -1.0f : uv[0].x;
+}
+
+TEST(ColladaControllerTest, BindVertexInputChoosesTheTexcoordSet) {
+    Imported imported(twoSetDocument(placedWithSet("n", 1)));
     const auto& uv = imported.object("n")->getRenderable()->getVertexData()->getAttribute(6);
     ASSERT_EQ(uv.size(), 3u);
     EXPECT_FLOAT_EQ(uv[0].x, 7.0f);
+}
+
+// One geometry placed by instances that bind different sets: each reads its own.
+TEST(ColladaControllerTest, BindVertexInputIsHonouredPerInstance) {
+    Imported imported(twoSetDocument(placedWithSet("one", 1) + placedWithSet("zero", 0) +
+                                     placedWithSet("again", 1) +
+                                     "<node name=\"plain\"><instance_geometry url=\"#g\">"
+                                     "<bind_material><technique_common><instance_material "
+                                     "symbol=\"sym\" target=\"#mat\"/></technique_common>"
+                                     "</bind_material></instance_geometry></node>"));
+    ASSERT_TRUE(imported.loaded.ok()) << imported.loaded.reason();
+    EXPECT_FLOAT_EQ(firstU(imported, "one"), 7.0f);
+    EXPECT_FLOAT_EQ(firstU(imported, "zero"), 1.0f);
+    EXPECT_FLOAT_EQ(firstU(imported, "again"), 7.0f);
+    EXPECT_FLOAT_EQ(firstU(imported, "plain"), 1.0f);
+    EXPECT_EQ(imported.object("one")->getRenderable(), imported.object("again")->getRenderable());
+    EXPECT_NE(imported.object("one")->getRenderable(), imported.object("zero")->getRenderable());
+    EXPECT_EQ(imported.triangleCount(imported.object("zero")), 1);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "loader/cboloader.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,10 +13,10 @@
 #include <vector>
 
 #include "engine/logger.h"
-#include "engine/wholefile.h"
 #include "geometry/boundingbox.h"
 #include "geometry/mesh.h"
 #include "loader/cboloaderformat.h"
+#include "loader/filebytes.h"
 #include "materials/material.h"
 #include "materials/materialgroup.h"
 #include "math/simpletransform.h"
@@ -36,58 +34,6 @@ using scene::ByteReader;
 struct StagedMaterial {
     materials::Material material;
     std::array<std::string, cbo::kTextureUnits> textures;
-};
-
-// The file's bytes, mapped straight from the page cache where possible: a scene file is read once,
-// and copying hundreds of megabytes into freshly zeroed memory cost more than parsing them.
-class FileBytes {
-public:
-    FileBytes() = default;
-    FileBytes(const FileBytes&) = delete;
-    FileBytes& operator=(const FileBytes&) = delete;
-    ~FileBytes() {
-        if (mapped) munmap(mapped, length);
-    }
-
-    bool open(const std::string& path) {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        struct stat info {};
-        bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
-        if (regular) {
-            length = static_cast<std::size_t>(info.st_size);
-            void* view = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
-            if (view != MAP_FAILED) {
-                mapped = view;
-                madvise(mapped, length, MADV_SEQUENTIAL);
-            }
-        }
-        ::close(fd);
-        return mapped || readStream(path);
-    }
-
-    const char* data() const { return mapped ? static_cast<const char*>(mapped) : copy.data(); }
-    // Unmaps the pages wholly before offset, which the reader has left behind: otherwise the
-    // whole file stays resident next to everything parsed from it, doubling the peak memory.
-    // The bytes stay readable; a later read of them faults them in again from the page cache.
-    void releaseBefore(std::size_t offset) {
-        if (!mapped) return;
-        const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-        const std::size_t end = std::min(offset, length) / page * page;
-        if (end <= released) return;
-        madvise(static_cast<char*>(mapped) + released, end - released, MADV_DONTNEED);
-        released = end;
-    }
-    std::size_t size() const { return mapped ? length : copy.size(); }
-
-private:
-    // Empty files, pipes and file systems that cannot map.
-    bool readStream(const std::string& path) { return readWholeFile(path, copy); }
-
-    void* mapped = nullptr;
-    std::size_t length = 0;
-    std::size_t released = 0;
-    std::vector<char> copy;
 };
 
 // Large lists are backed by 2 MB pages where the system offers them on request, and every list
@@ -452,7 +398,11 @@ LoadResult CboLoader::load(scene::IScene* scene, const std::string& path, LoadNo
     if (!bytes.open(path)) return LoadResult::failure(path, "cannot open the file");
     totals().bytesRead += bytes.size();
     SceneReader reader(scene, path, bytes, notes);
-    if (!reader.read()) return reader.failure();
+    const bool read = reader.read();
+    // Whatever was read after the cut is zeros, not the file.
+    if (bytes.wasCut())
+        return LoadResult::failure(path, "the file was cut short while it was read");
+    if (!read) return reader.failure();
     reader.commit();
     return LoadResult();
 }

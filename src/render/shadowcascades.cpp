@@ -12,24 +12,6 @@ using math::Vec3;
 
 // Between logarithmic splits (even detail per distance) and even ones (even slice lengths).
 constexpr float kLogarithmicShare = 0.8f;
-// Keeps the slice off the map's edge, where filtering would read the neighbouring cascade.
-constexpr float kEdgeMargin = 1.03f;
-
-// The slice's corners at eye distance `distance`, in world space.
-void addSliceCorners(const Mat4& inverseProjection, const Mat4& inverseView, float distance,
-                     std::array<Vec3, 8>& corners, int first) {
-    int i = first;
-    for (float y : {-1.0f, 1.0f}) {
-        for (float x : {-1.0f, 1.0f}) {
-            Vec3 nearCorner(x, y, -1.0f);
-            inverseProjection.transformPoint(nearCorner);
-            // Along the ray through the near corner to the wanted depth.
-            Vec3 corner = nearCorner.scale(distance / -nearCorner.z);
-            inverseView.transformPoint(corner);
-            corners[i++] = corner;
-        }
-    }
-}
 
 float splitDistance(float nearest, float farthest, int index) {
     const float share = static_cast<float>(index) / ShadowCascades::kCount;
@@ -66,35 +48,35 @@ Mat4 orthographic(float left, float right, float bottom, float top, float neares
     return ortho;
 }
 
-// A square around the slice's bounding sphere: its size does not change as the view turns, and
-// its centre moves in whole texels, so shadow edges stand still instead of crawling.
-Mat4 fitSlice(const std::array<Vec3, 8>& corners, const Mat4& rotation) {
-    Vec3 centre(0, 0, 0);
-    for (const Vec3& corner : corners) centre.add(corner);
-    centre.scale(1.0f / corners.size());
-    float radius = 0.0f;
-    for (const Vec3& corner : corners) {
-        radius = std::max(radius, corner.distance(centre));
-    }
-    radius = std::ceil(radius * kEdgeMargin * 16.0f) / 16.0f;
+// Snaps a light-space coordinate to the middle of its grid step.
+float snapped(float value, float step) {
+    return (std::floor(value / step) + 0.5f) * step;
+}
+
+// A square around the ball of radius `reach` round the eye, its centre moved to the middle of the
+// eye's grid cell. The square's half side h holds the ball from anywhere in the cell when
+// h = reach + step / 2 with step = 2h / kStepsPerSide. Each step is a whole number of texels, so
+// shadow edges stand still as the map moves instead of crawling.
+Mat4 fitBall(const Vec3& eye, float reach, const Mat4& rotation) {
+    constexpr float steps = ShadowCascades::kStepsPerSide;
+    const float half = reach * steps / (steps - 1.0f);
+    const float step = 2.0f * half / steps;
+    Vec3 centre(eye);
     rotation.transformPoint(centre);
-    const float texel = 2.0f * radius / ShadowCascades::kMapSize;
-    const float x = std::floor(centre.x / texel) * texel;
-    const float y = std::floor(centre.y / texel) * texel;
-    const float depth = -centre.z;
-    Mat4 fitted = orthographic(x - radius, x + radius, y - radius, y + radius,
-                               depth - radius - ShadowCascades::kCasterReach, depth + radius);
+    const float x = snapped(centre.x, step);
+    const float y = snapped(centre.y, step);
+    const float depth = -snapped(centre.z, step);
+    Mat4 fitted = orthographic(x - half, x + half, y - half, y + half,
+                               depth - half - ShadowCascades::kCasterReach, depth + half);
     return fitted.multiply(rotation);
 }
 
 }  // namespace
 
-ShadowCascades fitShadowCascades(const Mat4& projection, const Mat4& view, const Vec3& towardsSun) {
+ShadowCascades fitShadowCascades(const Mat4& projection, const Vec3& eye, const Vec3& towardsSun) {
     ShadowCascades cascades;
     Mat4 inverseProjection(projection);
     inverseProjection.invert();
-    Mat4 inverseView(view);
-    inverseView.invert();
     Vec3 nearCorner(0.0f, 0.0f, -1.0f);
     inverseProjection.transformPoint(nearCorner);
     Vec3 farCorner(0.0f, 0.0f, 1.0f);
@@ -102,15 +84,9 @@ ShadowCascades fitShadowCascades(const Mat4& projection, const Mat4& view, const
     const float nearest = std::max(-nearCorner.z, 0.01f);
     const float farthest = std::max(std::min(-farCorner.z, ShadowCascades::kReach), nearest * 2);
     const Mat4 rotation = sunRotation(towardsSun);
-    float start = nearest;
     for (int i = 0; i < ShadowCascades::kCount; ++i) {
-        const float end = splitDistance(nearest, farthest, i + 1);
-        std::array<Vec3, 8> corners;
-        addSliceCorners(inverseProjection, inverseView, start, corners, 0);
-        addSliceCorners(inverseProjection, inverseView, end, corners, 4);
-        cascades.lightViewProjection[i] = fitSlice(corners, rotation);
-        cascades.ends[i] = end;
-        start = end;
+        cascades.ends[i] = splitDistance(nearest, farthest, i + 1);
+        cascades.lightViewProjection[i] = fitBall(eye, cascades.ends[i], rotation);
     }
     cascades.fadeStart = 0.9f * farthest;
     return cascades;

@@ -8,28 +8,32 @@
 namespace zelvanor {
 namespace render {
 
-// Sun shadows by cascades: the view is cut by distance into slices, and each slice gets its own
-// orthographic depth map from the sun, side by side in one texture. Near slices are small, so
-// close things get fine shadows and distant ones coarse shadows, at the same cost each.
+// Sun shadows by cascades: nested balls around the eye, each with its own orthographic depth map
+// from the sun, side by side in one texture. Near balls are small, so close things get fine
+// shadows and distant ones coarse shadows, at the same cost each. The maps do not depend on where
+// the eye looks, and each moves over the town in steps of a few texel blocks, so a map stays
+// valid while the eye turns or walks within its step.
 struct ShadowCascades {
     static constexpr int kCount = 3;
     // Texels along each side of one cascade's map.
     static constexpr int kMapSize = 1024;
-    // Beyond this eye distance nothing is shadowed; the last tenth fades out.
+    // Beyond this distance from the eye nothing is shadowed; the last tenth fades out.
     static constexpr float kReach = 160.0f;
-    // How far towards the sun beyond a slice things may stand and still cast into it.
+    // How far towards the sun beyond a cascade's ball things may stand and still cast into it.
     static constexpr float kCasterReach = 300.0f;
+    // A cascade's map moves in steps of this share of its side.
+    static constexpr int kStepsPerSide = 8;
 
     // World to the cascade's clip space (the depth pass's projection x view).
     std::array<math::Mat4, kCount> lightViewProjection;
-    // Eye distance at which each cascade ends.
+    // Distance from the eye (not depth along the view) at which each cascade ends.
     std::array<float, kCount> ends{};
     float fadeStart = 0.0f;
 };
 
-// Fits the cascades to a camera's view. projection and view are the camera's; towardsSun points
-// at the sun (need not be unit length).
-ShadowCascades fitShadowCascades(const math::Mat4& projection, const math::Mat4& view,
+// Fits the cascades around a camera at `eye` (in the world): the near and far planes of the
+// camera's projection set their sizes. towardsSun points at the sun (need not be unit length).
+ShadowCascades fitShadowCascades(const math::Mat4& projection, const math::Vec3& eye,
                                  const math::Vec3& towardsSun);
 
 // Eye space of the given view to the cascade's part of the shared depth texture: x and y in

@@ -41,19 +41,6 @@ Mat4 lookAlong(const Vec3& eye, const Vec3& direction) {
     return m;
 }
 
-// The world point at eye distance `distance` through window corner (x, y) in [-1, 1].
-Vec3 viewPoint(const Mat4& projection, const Mat4& view, float x, float y, float distance) {
-    Mat4 inverse(projection);
-    inverse.invert();
-    Vec3 point(x, y, -1);
-    inverse.transformPoint(point);
-    point.scale(distance / -point.z);
-    Mat4 toWorld(view);
-    toWorld.invert();
-    toWorld.transformPoint(point);
-    return point;
-}
-
 bool inClipVolume(const Mat4& matrix, Vec3 point) {
     matrix.transformPoint(point);
     return std::fabs(point.x) <= 1.0f && std::fabs(point.y) <= 1.0f && std::fabs(point.z) <= 1.0f;
@@ -70,28 +57,31 @@ protected:
     Mat4 projection() const { return perspective(60, 4.0f / 3, 0.3f, GetParam().farthest); }
     Mat4 view() const { return lookAlong(GetParam().eye, GetParam().direction); }
     ShadowCascades fit() const {
-        return fitShadowCascades(projection(), view(), GetParam().towardsSun);
+        return fitShadowCascades(projection(), GetParam().eye, GetParam().towardsSun);
     }
 };
 
-// Every point of the view up to a cascade's end lies in that cascade's depth map, and so does
-// whatever stands between it and the sun, up to the caster reach.
-TEST_P(ShadowCascadesTest, EachCascadeHoldsItsSliceAndWhatCastsIntoIt) {
+// Every point up to a cascade's end, whichever way the eye looks, lies in that cascade's depth
+// map, and so does whatever stands between it and the sun, up to the caster reach.
+TEST_P(ShadowCascadesTest, EachCascadeHoldsItsBallAndWhatCastsIntoIt) {
     const ShadowCascades cascades = fit();
     const Vec3 sunward = GetParam().towardsSun.normalized();
-    float start = 0.3f;
+    const Vec3 caster = Vec3(sunward).scale(ShadowCascades::kCasterReach * 0.95f);
     for (int i = 0; i < ShadowCascades::kCount; ++i) {
-        for (float distance : {start, (start + cascades.ends[i]) / 2, cascades.ends[i]}) {
-            for (auto [x, y] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}}) {
-                const Vec3 point = viewPoint(projection(), view(), x, y, distance);
-                EXPECT_TRUE(inClipVolume(cascades.lightViewProjection[i], point))
-                    << "cascade " << i << " at " << distance;
-                const Vec3 caster = Vec3(sunward).scale(ShadowCascades::kCasterReach * 0.95f);
-                EXPECT_TRUE(inClipVolume(cascades.lightViewProjection[i], Vec3(point).add(caster)))
-                    << "caster of cascade " << i << " at " << distance;
+        for (int x = -1; x <= 1; ++x) {
+            for (int y = -1; y <= 1; ++y) {
+                for (int z = -1; z <= 1; ++z) {
+                    if (x == 0 && y == 0 && z == 0) continue;
+                    const Vec3 offset = Vec3(x, y, z).normalized().scale(cascades.ends[i] * 0.999f);
+                    const Vec3 point = Vec3(GetParam().eye).add(offset);
+                    EXPECT_TRUE(inClipVolume(cascades.lightViewProjection[i], point))
+                        << "cascade " << i << " towards " << x << " " << y << " " << z;
+                    EXPECT_TRUE(
+                        inClipVolume(cascades.lightViewProjection[i], Vec3(point).add(caster)))
+                        << "caster of cascade " << i << " towards " << x << " " << y << " " << z;
+                }
             }
         }
-        start = cascades.ends[i];
     }
 }
 
@@ -120,6 +110,8 @@ TEST_P(ShadowCascadesTest, EyePointsLandInTheirCascadesStrip) {
 INSTANTIATE_TEST_SUITE_P(
     Views, ShadowCascadesTest,
     ::testing::Values(ViewCase{"AlongTheStreet", {0, 2, 0}, {0, 0, -1}, {-1, 1, 0}, 10000},
+                      ViewCase{
+                          "FarFromTheOrigin", {812.4f, 7, -655.1f}, {1, 0, 0}, {-1, 2, 1}, 10000},
                       ViewCase{"TowardsTheSun", {5, 1.7f, 3}, {-1, 0.1f, 0}, {-1, 1, 0}, 10000},
                       ViewCase{"DownFromAbove", {0, 60, 0}, {0.1f, -1, 0.2f}, {-1, 1, 0}, 10000},
                       ViewCase{"SunOverhead", {3, 2, -7}, {1, 0, 1}, {0, 1, 0}, 10000},
@@ -131,10 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ShadowCascadesSteadyTest, MapsMoveInWholeTexels) {
     const Mat4 projection = perspective(60, 4.0f / 3, 0.3f, 10000);
     const Vec3 towardsSun(-1, 1, 0);
-    const ShadowCascades here =
-        fitShadowCascades(projection, lookAlong(Vec3(0, 2, 0), Vec3(0, 0, -1)), towardsSun);
-    const ShadowCascades there = fitShadowCascades(
-        projection, lookAlong(Vec3(0.123f, 2, -0.377f), Vec3(0.05f, 0, -1)), towardsSun);
+    const ShadowCascades here = fitShadowCascades(projection, Vec3(0, 2, 0), towardsSun);
+    const ShadowCascades there =
+        fitShadowCascades(projection, Vec3(4.123f, 2, -9.377f), towardsSun);
     for (int i = 0; i < ShadowCascades::kCount; ++i) {
         Vec3 a(1, 0, -5), b(1, 0, -5);
         here.lightViewProjection[i].transformPoint(a);
@@ -144,6 +135,35 @@ TEST(ShadowCascadesSteadyTest, MapsMoveInWholeTexels) {
             EXPECT_NEAR(shift, std::round(shift), 0.02f) << "cascade " << i;
         }
     }
+}
+
+// Walking, a map is drawn again only when the eye leaves its grid step, a share of the map's
+// side: the near map changes now and then, the far one seldom, none at every step.
+TEST(ShadowCascadesSteadyTest, WalkingRedrawsAMapOnlyPastItsStep) {
+    const Mat4 projection = perspective(60, 4.0f / 3, 0.3f, 10000);
+    const Vec3 towardsSun(-1, 1, 0.3f);
+    constexpr int kSteps = 400;
+    constexpr float kStride = 0.05f;
+    ShadowCascades previous = fitShadowCascades(projection, Vec3(0, 2, 0), towardsSun);
+    int changes[ShadowCascades::kCount] = {};
+    for (int step = 1; step <= kSteps; ++step) {
+        const Vec3 eye(step * kStride * 0.6f, 2, -step * kStride * 0.8f);
+        const ShadowCascades now = fitShadowCascades(projection, eye, towardsSun);
+        for (int i = 0; i < ShadowCascades::kCount; ++i) {
+            if (!now.lightViewProjection[i].equals(previous.lightViewProjection[i], 0)) {
+                ++changes[i];
+            }
+        }
+        previous = now;
+    }
+    const float walked = kSteps * kStride;
+    for (int i = 0; i < ShadowCascades::kCount; ++i) {
+        // One step is 2/7 of the cascade's end; the walk crosses at most that many steps on each
+        // of the sun's three axes.
+        const float step = previous.ends[i] * 2 / 7;
+        EXPECT_LE(changes[i], 3 * (static_cast<int>(walked / step) + 1)) << "cascade " << i;
+    }
+    EXPECT_GT(changes[0], 0);
 }
 
 }  // namespace

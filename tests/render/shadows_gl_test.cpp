@@ -1,7 +1,9 @@
 #include <IL/il.h>
 
+#include <functional>
 #include <vector>
 
+#include "render/framestats.h"
 #include "render/opengl/glrenderer.h"
 #include "render/opengl/lispsmalgorithm.h"
 #include "render/render_fixtures.h"
@@ -177,6 +179,32 @@ TEST_F(ShadowsGLTest, SunlitSurfacesKeepTheirColourWithShadowsOn) {
     // Only the cube's shadow differs: well under a tenth of the view.
     EXPECT_GT(changed, 0);
     EXPECT_LT(changed, static_cast<int>(on.size() / 10));
+}
+
+// Objects a frame submits: the view's, plus the casters of every depth map it draws again.
+std::uint64_t submittedBy(const std::function<void()>& drawFrame) {
+    zelvanor::render::frameStats().reset();
+    drawFrame();
+    return zelvanor::render::frameStats().objectsSubmitted;
+}
+
+// The maps belong to the place, not the view: turning draws none of them again.
+TEST_F(ShadowsGLTest, TurningInPlaceDrawsNoDepthMapAgain) {
+    const std::uint64_t viewOnly = submittedBy([&] { frame(false); });
+    const std::uint64_t first = submittedBy([&] { frame(true); });
+    EXPECT_GT(first, viewOnly);
+    rig.camera.getDirection() = Vec3(0.3f, -1, -1).normalized();
+    EXPECT_EQ(submittedBy([&] { frame(true); }), viewOnly);
+    EXPECT_TRUE(rendertest::colourNear(groundAt(2.2f, 0), kShade, kShade, kShade, 4));
+}
+
+// A caster that moves takes its shadow along although the eye stands still.
+TEST_F(ShadowsGLTest, AMovedCasterTakesItsShadowAlong) {
+    frame(true);
+    scene.getObject("cube")->getTransform()->setTranslation(0, 0, -4);
+    frame(true);
+    EXPECT_TRUE(rendertest::colourNear(groundAt(2.2f, 0), kSunlit, kSunlit, kSunlit, 4));
+    EXPECT_TRUE(rendertest::colourNear(groundAt(2.2f, -4), kShade, kShade, kShade, 4));
 }
 
 struct GoldenCase {

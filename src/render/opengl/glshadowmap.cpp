@@ -43,6 +43,7 @@ bool ShadowMap::create() {
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    drawn.forget();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
     return complete;
 }
@@ -60,7 +61,6 @@ bool ShadowMap::begin() {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, kWidth, kHeight);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glPolygonOffset(kSlopeOffset, kConstantOffset);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -68,8 +68,13 @@ bool ShadowMap::begin() {
 }
 
 void ShadowMap::selectCascade(int cascade) {
-    glViewport(cascade * ShadowCascades::kMapSize, 0, ShadowCascades::kMapSize,
-               ShadowCascades::kMapSize);
+    const int left = cascade * ShadowCascades::kMapSize;
+    glViewport(left, 0, ShadowCascades::kMapSize, ShadowCascades::kMapSize);
+    // The other cascades keep what they hold.
+    glScissor(left, 0, ShadowCascades::kMapSize, ShadowCascades::kMapSize);
+    glEnable(GL_SCISSOR_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void ShadowMap::end() {

@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include "render/shadowcascadesdrawn.h"
+
 namespace zelvanor {
 namespace render {
 
@@ -17,15 +19,17 @@ public:
     ShadowMap& operator=(const ShadowMap&) = delete;
     ~ShadowMap();
 
-    // Makes it the drawing target with its depth cleared, offset against acne and no colour.
-    // False when the driver offers no depth texture framebuffer: draw without shadows then.
+    // Makes it the drawing target, offset against acne and no colour. False when the driver
+    // offers no depth texture framebuffer: draw without shadows then.
     bool begin();
-    // Draws the next casters into the cascade's part.
+    // Clears the cascade's part and draws the next casters into it.
     void selectCascade(int cascade);
     // Back to the framebuffer and viewport that were current at begin.
     void end();
     void bindForLookup();
     void unbindForLookup();
+    // What the cascades' parts hold; nothing until the first begin.
+    ShadowCascadesDrawn& contents() { return drawn; }
 
 private:
     bool create();
@@ -33,6 +37,7 @@ private:
     GLuint texture = 0;
     GLuint framebuffer = 0;
     bool unavailable = false;
+    ShadowCascadesDrawn drawn;
     GLint previousFramebuffer = 0;
     GLint previousViewport[4] = {};
     GLboolean previousColourMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};

@@ -12,24 +12,20 @@ namespace zelvanor {
 namespace render {
 namespace {
 
-static_assert(ShadowCascades::kCount == 3, "the shader picks among three cascades");
-
-const char* const kVertexShader = R"(#version 120
+// Put after the version line and the cascade count.
+const char* const kVertexShader = R"(
 uniform int sunLight;
 uniform bool lit;
-uniform mat4 eyeToShadow[3];
 varying vec4 steadyColour;
 varying vec4 sunColour;
-varying vec3 shadowCoord[3];
-varying float eyeDistance;
+varying vec3 eyePlace;
 
 void main() {
     vec4 eye = gl_ModelViewMatrix * gl_Vertex;
     gl_Position = ftransform();
     gl_ClipVertex = eye;
     gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;
-    eyeDistance = -eye.z;
-    for (int i = 0; i < 3; ++i) shadowCoord[i] = (eyeToShadow[i] * eye).xyz;
+    eyePlace = eye.xyz;
     sunColour = vec4(0.0);
     if (!lit) {
         steadyColour = gl_Color;
@@ -50,31 +46,39 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(#version 120
+const char* const kFragmentShader = R"(
 uniform sampler2D baseMap;
 uniform sampler2DShadow shadowMap;
 uniform bool textured;
 uniform int fogMode;
-uniform vec3 cascadeEnds;
+uniform mat4 eyeToShadow[CASCADES];
+uniform float cascadeEnds[CASCADES];
 uniform float fadeStart;
 varying vec4 steadyColour;
 varying vec4 sunColour;
-varying vec3 shadowCoord[3];
-varying float eyeDistance;
+varying vec3 eyePlace;
 
+// Cascades are balls round the eye: the smallest one holding the point draws its shadow. The
+// lookup place is worked out here rather than per vertex, because on a software driver every
+// value handed from vertex to fragment costs the main thread set-up work per triangle.
 float sunVisibility() {
-    if (eyeDistance >= cascadeEnds.z) return 1.0;
-    vec3 at = eyeDistance < cascadeEnds.x ? shadowCoord[0]
-            : eyeDistance < cascadeEnds.y ? shadowCoord[1] : shadowCoord[2];
+    float range = length(eyePlace);
+    float reach = cascadeEnds[CASCADES - 1];
+    if (range >= reach) return 1.0;
+    mat4 toShadow = eyeToShadow[CASCADES - 1];
+    for (int i = CASCADES - 2; i >= 0; --i) {
+        if (range < cascadeEnds[i]) toShadow = eyeToShadow[i];
+    }
+    vec3 at = (toShadow * vec4(eyePlace, 1.0)).xyz;
     float seen = shadow2D(shadowMap, at).r;
-    return mix(seen, 1.0, clamp((eyeDistance - fadeStart) / (cascadeEnds.z - fadeStart), 0.0, 1.0));
+    return mix(seen, 1.0, clamp((range - fadeStart) / (reach - fadeStart), 0.0, 1.0));
 }
 
 void main() {
     vec4 colour = clamp(steadyColour + sunColour * sunVisibility(), 0.0, 1.0);
     if (textured) colour *= texture2D(baseMap, gl_TexCoord[0].st);
     if (fogMode != 0) {
-        float amount = gl_Fog.density * abs(eyeDistance);
+        float amount = gl_Fog.density * abs(eyePlace.z);
         float kept = fogMode == 1 ? exp(-amount) : exp(-amount * amount);
         colour.rgb = mix(gl_Fog.color.rgb, colour.rgb, clamp(kept, 0.0, 1.0));
     }
@@ -82,9 +86,12 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, const char* source) {
+GLuint compile(GLenum kind, const char* body) {
+    const std::string header =
+        "#version 120\n#define CASCADES " + std::to_string(ShadowCascades::kCount) + "\n";
+    const char* parts[] = {header.c_str(), body};
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
@@ -150,7 +157,7 @@ bool ShadowReceiver::start(const ShadowCascades& cascades, int light) {
     }
     glUseProgram(program);
     glUniformMatrix4fv(eyeToShadow, ShadowCascades::kCount, GL_FALSE, matrices);
-    glUniform3f(cascadeEnds, cascades.ends[0], cascades.ends[1], cascades.ends[2]);
+    glUniform1fv(cascadeEnds, ShadowCascades::kCount, cascades.ends.data());
     glUniform1f(fadeStart, cascades.fadeStart);
     glUniform1i(sunLight, light);
     return true;

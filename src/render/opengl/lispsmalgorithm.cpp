@@ -28,6 +28,7 @@ constexpr double kCausticDegreesPerSecond = 2.0;
 // A box the eye is this many near distances from may be cut by the near plane: it is drawn
 // without asking.
 constexpr float kNearMargins = 2.0f;
+const scene::IScene::ObjectList kNoCasters;
 
 }  // namespace
 
@@ -241,27 +242,41 @@ bool LiSPSMAlgorithm::drawShadowMaps(scene::IScene* scene, scene::Camera* camera
     math::Vec3 towardsSun = sun->direction;
     if (sun->kind != 0) towardsSun = math::Vec3(sun->position).subtract(camera->getPosition());
     cascades = fitShadowCascades(*camera->getProjectionTransform()->getMatrix(),
-                                 *camera->getViewTransform()->getMatrix(), towardsSun);
+                                 camera->getPosition(), towardsSun);
+    bool drawing = false;
+    for (int i = 0; i < ShadowCascades::kCount; ++i) {
+        const math::Mat4& sunView = cascades.lightViewProjection[i];
+        Frustum frustum;
+        frustum.extractPlanes(sunView.data());
+        const scene::IScene::ObjectList* found = scene->getVisibleObjects(&frustum, camera);
+        const scene::IScene::ObjectList& casters = found ? *found : kNoCasters;
+        ShadowCascadesDrawn& drawn = shadowMap->contents();
+        if (!drawn.needsDrawing(i, sunView, casters, *scene)) continue;
+        if (!drawing && !beginShadowMaps()) return false;
+        drawing = true;
+        glLoadMatrixf(sunView.data());
+        renderer->clearQueue();
+        for (scene::ISceneObject* object : casters) renderer->submit(object, 0);
+        shadowMap->selectCascade(i);
+        renderer->drawQueueDepth();
+        drawn.markDrawn(i);
+    }
+    if (drawing) endShadowMaps();
+    return true;
+}
+
+bool LiSPSMAlgorithm::beginShadowMaps() {
     if (!shadowMap->begin()) return false;
     pushAndResetMatrices();
     renderer->disableLighting();
     renderer->setQueueMode();
-    for (int i = 0; i < ShadowCascades::kCount; ++i) {
-        const math::Mat4& sunView = cascades.lightViewProjection[i];
-        glLoadMatrixf(sunView.data());
-        Frustum frustum;
-        frustum.extractPlanes(sunView.data());
-        renderer->clearQueue();
-        if (const scene::IScene::ObjectList* casters = scene->getVisibleObjects(&frustum, camera)) {
-            for (scene::ISceneObject* object : *casters) renderer->submit(object, 0);
-        }
-        shadowMap->selectCascade(i);
-        renderer->drawQueueDepth();
-    }
+    return true;
+}
+
+void LiSPSMAlgorithm::endShadowMaps() {
     renderer->clearQueue();
     popMatrices();
     shadowMap->end();
-    return true;
 }
 
 void LiSPSMAlgorithm::drawSunlitQueue() {

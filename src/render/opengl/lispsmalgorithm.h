@@ -65,8 +65,11 @@ private:
     void popMatrices();
     void drawStereoFirstEye(scene::Camera* camera, const scene::IScene::ObjectList& visible);
     void drawVisible(scene::Camera* camera, const scene::IScene::ObjectList& visible);
-    // The casters around the view into the depth maps; false when there are none to draw into.
+    // The casters around the eye into the depth maps whose contents changed; false when there
+    // are no maps to draw into.
     bool drawShadowMaps(scene::IScene* scene, scene::Camera* camera, scene::Light* sun);
+    bool beginShadowMaps();
+    void endShadowMaps();
     void drawSunlitQueue();
     void drawObjects(scene::Camera* camera, const scene::IScene::ObjectList& objects,
                      const WaterView& view);

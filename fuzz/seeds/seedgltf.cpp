@@ -79,6 +79,7 @@ void writeGltfSeeds(const std::string& folder) {
     writeSeed(folder, "gltf", "nested.gltf", nested().text());
     writeSeed(folder, "gltf", "strip.glb", strip().binary());
     writeSeed(folder, "gltf", "sparse.glb", sparse().binary());
+    writeSeed(folder, "gltf", "overrun.glb", orvant::test::gltf::overrunningContainer());
 }
 
 }  // namespace orvant::fuzz

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "engine/logger.h"
+#include "loader/glbcontainer.h"
 #include "loader/gltfrefusal.h"
-#include "scene/bytereader.h"
 
 namespace zelvanor::gltf {
 namespace {
@@ -132,13 +132,6 @@ bool isBinary(const std::vector<unsigned char>& bytes) {
            bytes[3] == 'F';
 }
 
-// Version 1 of the binary container came with glTF 1.0.
-bool isVersion1Binary(const std::vector<unsigned char>& bytes) {
-    scene::ByteReader in(bytes.data(), bytes.size());
-    std::uint32_t magic = 0, version = 0;
-    return in.readUInt32(magic) && in.readUInt32(version) && version == 1;
-}
-
 std::string firstLine(const std::string& text) {
     std::string line = text.substr(0, text.find('\n'));
     return line.empty() ? "unknown error" : line;
@@ -198,8 +191,9 @@ void Document::open(const std::string& path) {
 void Document::read(const std::vector<unsigned char>& bytes, const std::string& folder) {
     folderPath = folder;
     if (bytes.size() > kMaxFileBytes) throw Refusal("the file is too large");
-    if (isBinary(bytes) && isVersion1Binary(bytes)) {
-        throw Refusal("glTF 1.0 documents are not read");
+    if (isBinary(bytes)) {
+        const std::string why = glbContainerRefusal(bytes);
+        if (!why.empty()) throw Refusal(why);
     }
     LoadState state;
     state.folder = folder;

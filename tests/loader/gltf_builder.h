@@ -132,4 +132,17 @@ inline std::string bufferBytes(const tinygltf::Model& model) {
     return std::string(data.begin(), data.end());
 }
 
+// A binary triangle whose BIN chunk and buffer both claim 8 bytes more than the file holds, with
+// the container's declared length cut to match: counted from the chunk's header rather than its
+// data, the chunk seems to fit.
+inline std::vector<unsigned char> overrunningContainer() {
+    Builder b = Builder::triangle();
+    b.model.buffers[0].data.resize(b.model.buffers[0].data.size() + 8);
+    const std::string whole = b.binary();
+    std::vector<unsigned char> bytes(whole.begin(), whole.end() - 8);
+    const std::uint32_t declared = static_cast<std::uint32_t>(bytes.size());
+    std::memcpy(bytes.data() + 8, &declared, 4);
+    return bytes;
+}
+
 }  // namespace orvant::test::gltf

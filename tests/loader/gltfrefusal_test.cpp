@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -165,6 +167,76 @@ TEST(GltfRefusalTest, BinaryContainerOfVersionOneIsGltf1) {
     EXPECT_FALSE(GltfLoader::loadBytes(&scene, bytes, "/nowhere", "old.glb", &reason));
     EXPECT_EQ("glTF 1.0 documents are not read", reason);
 }
+
+// A binary container with one of its header words changed.
+struct ContainerCase {
+    const char* name;
+    std::function<void(std::vector<unsigned char>&)> change;
+    std::function<std::string(const std::vector<unsigned char>&)> reason;
+};
+
+std::uint32_t wordAt(const std::vector<unsigned char>& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+void setWord(std::vector<unsigned char>& bytes, std::size_t at, std::uint32_t value) {
+    std::memcpy(bytes.data() + at, &value, 4);
+}
+
+// Where the BIN chunk's header starts: after the file header, the JSON chunk's header and JSON.
+std::size_t binChunkAt(const std::vector<unsigned char>& bytes) {
+    return 20 + wordAt(bytes, 12);
+}
+
+std::function<std::string(const std::vector<unsigned char>&)> says(const char* reason) {
+    return [reason](const std::vector<unsigned char>&) { return std::string(reason); };
+}
+
+const ContainerCase kContainers[] = {
+    {"BinChunkOverrunsByItsHeader",
+     [](auto& bytes) { bytes = orvant::test::gltf::overrunningContainer(); },
+     says("the binary container's BIN chunk runs past its end")},
+    {"BinChunkHeaderCut",
+     [](auto& bytes) {
+         bytes.resize(binChunkAt(bytes) + 4);
+         setWord(bytes, 8, static_cast<std::uint32_t>(bytes.size()));
+     },
+     says("the binary container's BIN chunk runs past its end")},
+    {"JsonChunkPastTheEnd", [](auto& bytes) { setWord(bytes, 12, 1u << 20); },
+     says("the binary container's JSON chunk runs past its end")},
+    {"FirstChunkNotJson", [](auto& bytes) { setWord(bytes, 16, 0x004E4942); },
+     says("the binary container does not start with a JSON chunk")},
+    {"SecondChunkNotBin", [](auto& bytes) { setWord(bytes, binChunkAt(bytes) + 4, 0x12345678); },
+     says("the binary container's second chunk is not a BIN chunk")},
+    {"DeclaredLongerThanTheFile", [](auto& bytes) { setWord(bytes, 8, wordAt(bytes, 8) + 4); },
+     [](const auto& bytes) {
+         return "the binary container declares " + std::to_string(bytes.size() + 4) +
+                " bytes but the file holds " + std::to_string(bytes.size());
+     }},
+    {"DeclaredShorterThanAChunk", [](auto& bytes) { setWord(bytes, 8, 16); },
+     says("the binary container is cut short in its header")},
+};
+
+void PrintTo(const ContainerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class GltfContainerTest : public ::testing::TestWithParam<ContainerCase> {};
+
+TEST_P(GltfContainerTest, IsRefusedBeforeItsChunksAreRead) {
+    std::vector<unsigned char> bytes = bytesOf(Builder::triangle().binary());
+    GetParam().change(bytes);
+    OctreeScene scene;
+    std::string reason;
+    EXPECT_FALSE(GltfLoader::loadBytes(&scene, bytes, "/nowhere", "box.glb", &reason));
+    EXPECT_EQ(GetParam().reason(bytes), reason);
+    EXPECT_TRUE(scene.getAllObjects()->empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, GltfContainerTest, ::testing::ValuesIn(kContainers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GltfRefusalTest, BinaryCutAtEveryLengthIsRefusedOrRead) {
     Builder b = Builder::triangle();

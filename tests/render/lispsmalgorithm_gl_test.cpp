@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "render/framestats.h"
 #include "render/opengl/glrenderer.h"
 #include "render/opengl/lispsmalgorithm.h"
 #include "render/processclock.h"
@@ -93,6 +94,27 @@ TEST_F(LiSPSMAlgorithmGLTest, JustBelowTheWaterOnlyTheSubmergedPartIsFogged) {
     EXPECT_LT(below[1], below[2]);
     EXPECT_FALSE(glIsEnabled(GL_FOG));
     EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0));
+}
+
+// Each of the two passes clips away the other side of the level, so an object lying wholly on
+// one side is sent only to its own side's pass; one that crosses the level goes to both.
+TEST_F(LiSPSMAlgorithmGLTest, UnderWaterAnObjectOnOneSideOfTheLevelIsDrawnOnce) {
+    scene.addLight(&sun);
+    addWall();
+    addWater(0.1f);
+    algorithm.render(&scene);
+    zelvanor::render::frameStats().reset();
+    algorithm.render(&scene);
+    const std::uint64_t withoutRects = zelvanor::render::frameStats().triangles;
+
+    scene.add(makeObject(makeRect(1, 1, 2, 2, -4, white), "above"));
+    scene.add(makeObject(makeRect(1, -2, 2, -1, -4, white), "below"));
+    algorithm.render(&scene);
+    zelvanor::render::frameStats().reset();
+    algorithm.render(&scene);
+    EXPECT_EQ(withoutRects + 4, zelvanor::render::frameStats().triangles);
+    auto below = readPixel(48, 8);
+    EXPECT_LT(below[0], 235) << "the wall under the level is still fogged";
 }
 
 // With the eye just above the surface the near plane cuts the surface away at the bottom of the

@@ -2,9 +2,11 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
+#include "geometry/iboundingvolume.h"
 #include "materials/ctexturedevil.h"
 #include "math/itransform.h"
 #include "math/mathutil.h"
@@ -191,17 +193,16 @@ void LiSPSMAlgorithm::drawObjects(scene::Camera* camera, const scene::IScene::Ob
     renderer->enableLighting();
     renderer->setQueueMode();
     renderer->enableDepthTest();
-    renderer->clearQueue();
-    bool surfaceHere = false;
-    for (scene::ISceneObject* object : objects) {
-        surfaceHere = surfaceHere || object == view.water;
-        if (showBoxes) renderer->drawBoundingBox(object->getBoundingVolume());
-        renderer->submit(object, 0);
+    if (showBoxes) {
+        for (scene::ISceneObject* object : objects) {
+            renderer->drawBoundingBox(object->getBoundingVolume());
+        }
     }
     if (view.water) {
-        drawUnderWater(view.level, surfaceHere ? view.water : nullptr,
-                       view.level > camera->getPosition().y);
+        drawAroundWater(objects, view, view.level > camera->getPosition().y);
     } else {
+        renderer->clearQueue();
+        for (scene::ISceneObject* object : objects) renderer->submit(object, 0);
         renderer->enableHaze();
         drawSunlitQueue();
         renderer->disableFog();
@@ -211,8 +212,24 @@ void LiSPSMAlgorithm::drawObjects(scene::Camera* camera, const scene::IScene::Ob
     renderer->disableLighting();
 }
 
-void LiSPSMAlgorithm::drawUnderWater(float waterLevel, scene::ISceneObject* surface,
-                                     bool eyeBelow) {
+// Fills the queue with the objects that reach the water level from the chosen side: the clip
+// plane of that side's pass would cut an object lying wholly on the other side away whole.
+void LiSPSMAlgorithm::queueReaching(const scene::IScene::ObjectList& objects, float level,
+                                    bool belowSide) {
+    renderer->clearQueue();
+    for (scene::ISceneObject* object : objects) {
+        const geometry::IBoundingVolume* box = object->getBoundingVolume();
+        const bool reaches = belowSide ? box->getMin()->y <= level : box->getMax()->y >= level;
+        if (reaches) renderer->submit(object, 0);
+    }
+}
+
+// The view drawn in two passes split by the water level: what lies below it fogged and under
+// moving light, what lies above it sunlit; then the surface itself.
+void LiSPSMAlgorithm::drawAroundWater(const scene::IScene::ObjectList& objects,
+                                      const WaterView& view, bool eyeBelow) {
+    const float waterLevel = view.level;
+    queueReaching(objects, waterLevel, true);
     startCaustics();
     renderer->enableFog();
     const double below[] = {0.0, -1.0, 0.0, waterLevel};
@@ -221,17 +238,18 @@ void LiSPSMAlgorithm::drawUnderWater(float waterLevel, scene::ISceneObject* surf
     renderer->drawQueue();
     renderer->disableFog();
     stopCaustics();
+    queueReaching(objects, waterLevel, false);
     const double above[] = {0.0, 1.0, 0.0, -static_cast<double>(waterLevel)};
     renderer->setClipPlane(0, above);
     renderer->enableHaze();
     drawSunlitQueue();
     renderer->disableFog();
     renderer->disableClipPlane(0);
-    if (!surface) return;
+    if (std::find(objects.begin(), objects.end(), view.water) == objects.end()) return;
     // The surface faces up: from below it is seen by culling front faces instead.
     if (eyeBelow) renderer->setCullFace(0);
     renderer->clearQueue();
-    renderer->submit(surface, 0);
+    renderer->submit(view.water, 0);
     renderer->drawQueue();
     renderer->setCullFace(1);
 }

@@ -79,7 +79,9 @@ private:
     void drawWithOcclusionCulling(scene::Camera* camera, const scene::IScene::ObjectList& visible,
                                   int eye);
     WaterView findWater(scene::Camera* camera, const scene::IScene::ObjectList& visible) const;
-    void drawUnderWater(float waterLevel, scene::ISceneObject* surface, bool eyeBelow);
+    void drawAroundWater(const scene::IScene::ObjectList& objects, const WaterView& view,
+                         bool eyeBelow);
+    void queueReaching(const scene::IScene::ObjectList& objects, float level, bool belowSide);
     OcclusionCuller& cullerFor(scene::Camera* camera, int eye);
     void startCaustics();
     void stopCaustics();

@@ -16,6 +16,7 @@ void OcclusionCuller::takePendingAnswers() {
         if (!state.pending) continue;
         state.visible = queries.takeResult(state.query);
         state.pending = false;
+        state.answeredFor = frame;
     }
     queried.clear();
 }
@@ -29,14 +30,19 @@ bool OcclusionCuller::eyeNear(scene::ISceneObject& object) const {
            eye.y <= hi.y + margin && eye.z >= lo.z - margin && eye.z <= hi.z + margin;
 }
 
+bool OcclusionCuller::seenLastFrame(const State& state) const {
+    return state.visible && state.answeredFor + 1 == frame;
+}
+
 void OcclusionCuller::startFrame(const ObjectList& candidates, const math::Vec3& eyePosition,
                                  float nearMargin, ObjectList& drawn) {
     takePendingAnswers();
+    ++frame;
     eye = eyePosition;
     margin = nearMargin;
     waiting.clear();
     for (scene::ISceneObject* object : candidates) {
-        if (states[object].visible || eyeNear(*object)) {
+        if (seenLastFrame(states[object]) || eyeNear(*object)) {
             drawn.push_back(object);
         } else {
             waiting.push_back(object);
@@ -77,7 +83,9 @@ void OcclusionCuller::testBatch(std::size_t first, std::size_t end, ObjectList& 
     frameStats().occlusionQueries += end - first;
     for (std::size_t i = first; i < end; ++i) {
         const bool shows = queries.takeResult(waitingQueries[i - first]);
-        states[waiting[i]].visible = shows;
+        State& state = states[waiting[i]];
+        state.visible = shows;
+        state.answeredFor = frame;
         if (shows) shown.push_back(waiting[i]);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -20,7 +21,8 @@ class IOcclusionQueries;
 // frame's depth, the answers read one frame late; objects not seen then are tested by their
 // boxes against the depth of what was drawn first, nearest first in growing batches, and those
 // that show are drawn in the same frame before the next batch is tested. An object that owns a
-// pixel is thus drawn in that frame, whatever it did before.
+// pixel is thus drawn in that frame, whatever it did before. An answer older than the previous
+// frame (the object left the view and came back) is no answer: the object is tested again.
 class OcclusionCuller {
 public:
     using ObjectList = std::vector<scene::ISceneObject*>;
@@ -47,12 +49,15 @@ private:
         bool visible = false;
         bool pending = false;
         unsigned query = 0;
+        // The frame whose depth the answer in visible was tested against.
+        std::uint64_t answeredFor = 0;
     };
 
     static constexpr std::size_t kFirstBatch = 8;
 
     void takePendingAnswers();
     bool eyeNear(scene::ISceneObject& object) const;
+    bool seenLastFrame(const State& state) const;
     void sortWaitingNearestFirst();
     void testBatch(std::size_t first, std::size_t end, ObjectList& shown);
 
@@ -65,6 +70,8 @@ private:
     ObjectList queried;
     math::Vec3 eye;
     float margin = 0.0f;
+    // Counts frames from 1, so that a state never answered is never taken as last frame's.
+    std::uint64_t frame = 1;
 };
 
 }  // namespace render

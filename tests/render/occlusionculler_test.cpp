@@ -132,14 +132,20 @@ TEST_F(OcclusionCullerTest, ABoxAroundTheEyeIsDrawnWithoutAQuery) {
     EXPECT_TRUE(queries.asked.empty());
 }
 
-TEST_F(OcclusionCullerTest, AnswersOfObjectsThatLeftTheFrustumAreStillCollected) {
+// An answer about a view the eye has since left says nothing about this one: drawing everything
+// that once showed would draw, after a turn, most of what was ever seen from here.
+TEST_F(OcclusionCullerTest, ObjectsBackInTheFrustumAreTestedAgain) {
     ISceneObject* object = objectAt(-5);
+    ISceneObject* hidden = objectAt(-9);
     show(object, true);
-    frame({object});
+    show(hidden, true);
+    frame({object, hidden});
     frame({});
     EXPECT_TRUE(queries.handles.empty()) << "every query's answer is taken";
-    auto back = frame({object});
-    EXPECT_EQ(back.first, ObjectList{object}) << "it showed when last asked";
+    show(hidden, false);
+    auto back = frame({object, hidden});
+    EXPECT_TRUE(back.first.empty()) << "both showed when last asked, two frames ago";
+    EXPECT_EQ(back.second, ObjectList{object});
 }
 
 }  // namespace

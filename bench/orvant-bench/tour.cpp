@@ -22,6 +22,7 @@
 #include "render/irenderable.h"
 #include "render/irenderer.h"
 #include "render/objectidimage.h"
+#include "render/opengl/lispsmalgorithm.h"
 #include "render/rendermanager.h"
 #include "render/vertexdata.h"
 #include "scene/camera.h"
@@ -77,20 +78,34 @@ zelvanor::render::Frustum applyCamera(zelvanor::scene::Camera& camera) {
     return frustum;
 }
 
-// The triangles of the objects that own a pixel of the main camera's view.
-std::uint64_t visibleTriangles(zelvanor::Engine& engine, zelvanor::render::IObjectIdImage& image) {
+// The triangles of the objects that own a pixel of the main camera's view from its eye shifted
+// sideways by shift.
+std::uint64_t visibleFromEye(zelvanor::Engine& engine, zelvanor::render::IObjectIdImage& image,
+                             float shift) {
     zelvanor::scene::IScene& scene = *engine.getScene();
     zelvanor::scene::Camera& camera = *scene.getCamera(zelvanor::viewer::kMainCamera);
+    camera.setEyeShift(shift);
     const zelvanor::render::Frustum frustum = applyCamera(camera);
     static std::vector<zelvanor::scene::ISceneObject*> objects;
     static std::vector<bool> owners;
     objects = *scene.getVisibleObjects(&frustum, &camera);
     image.findOwners(scene, objects, owners);
+    camera.setEyeShift(0.0f);
     std::uint64_t count = 0;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         if (owners[i]) count += trianglesOf(scene, *objects[i]);
     }
     return count;
+}
+
+// A stereo frame is two images, one per eye, each drawn with the objects that own a pixel of it,
+// so each eye's owners count.
+std::uint64_t visibleTriangles(zelvanor::Engine& engine, zelvanor::render::IObjectIdImage& image) {
+    zelvanor::render::IRenderer* renderer =
+        zelvanor::render::RenderManager::instance()->getRenderer();
+    if (!renderer->isStereo()) return visibleFromEye(engine, image, 0.0f);
+    const float shift = zelvanor::render::LiSPSMAlgorithm::kEyeShift;
+    return visibleFromEye(engine, image, shift) + visibleFromEye(engine, image, -shift);
 }
 
 struct Tour {

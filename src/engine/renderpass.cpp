@@ -31,8 +31,10 @@ RenderPass::RenderPass() {
     reset();
 }
 
-RenderPass::~RenderPass() {
-    releaseFramebuffer();
+RenderPass::~RenderPass() = default;
+
+void RenderPass::releaseFramebuffer() {
+    objects.reset();
 }
 
 void RenderPass::reset() {

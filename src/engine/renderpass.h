@@ -8,6 +8,7 @@
 #include "camera/ccamera.h"
 #include "camera/cprojection.h"
 #include "engine/rendertargettexture.h"
+#include "render/framebufferobjects.h"
 
 namespace zelvanor {
 
@@ -67,8 +68,8 @@ public:
     void setCameraAttachment(int value) { cameraAttachment = value; }
 
     // 0 while the pass draws to the window, and until its first render.
-    unsigned getFramebuffer() const { return framebuffer; }
-    unsigned getDepthBuffer() const { return depthBuffer; }
+    unsigned getFramebuffer() const { return objects ? objects->framebuffer : 0; }
+    unsigned getDepthBuffer() const { return objects ? objects->depthBuffer : 0; }
     // Record i (0..kMaxTargets-1) of the colour targets; null out of range.
     RenderTargetTexture* getTarget(int index) const;
 
@@ -93,8 +94,7 @@ private:
     std::unique_ptr<CCamera> camera;
     std::unique_ptr<CProjection> projection;
     int cameraAttachment = 0;
-    unsigned framebuffer = 0;
-    unsigned depthBuffer = 0;
+    std::unique_ptr<render::FramebufferObjects> objects;
     bool targetsWanted = false;
     std::array<std::unique_ptr<RenderTargetTexture>, kMaxTargets> targets;
     bool clearColour = true;

@@ -12,6 +12,14 @@ namespace {
 // Larger targets are refused: their blank images alone would take hundreds of megabytes.
 constexpr int kMaxTargetSize = 8192;
 
+class GLFramebufferObjects : public render::FramebufferObjects {
+public:
+    ~GLFramebufferObjects() override {
+        if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
+        if (depthBuffer != 0) glDeleteRenderbuffers(1, &depthBuffer);
+    }
+};
+
 int glLimit(GLenum name) {
     GLint value = 0;
     glGetIntegerv(name, &value);
@@ -22,8 +30,8 @@ int glLimit(GLenum name) {
 
 void RenderPass::render() {
     if (targetsWanted) makeTargets();
-    const bool offscreen = useTargets && framebuffer != 0;
-    if (offscreen) glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    const bool offscreen = useTargets && objects;
+    if (offscreen) glBindFramebuffer(GL_FRAMEBUFFER, objects->framebuffer);
     GLbitfield bits = 0;
     if (clearColour) bits |= GL_COLOR_BUFFER_BIT;
     if (clearDepth) bits |= GL_DEPTH_BUFFER_BIT;
@@ -58,10 +66,9 @@ bool RenderPass::targetSizeUsable() const {
 }
 
 void RenderPass::createFramebuffer() {
-    GLuint name = 0;
-    glGenFramebuffers(1, &name);
-    framebuffer = name;
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    objects = std::make_unique<GLFramebufferObjects>();
+    glGenFramebuffers(1, &objects->framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, objects->framebuffer);
     GLenum drawBuffers[kMaxTargets];
     for (int i = 0; i < targetCount; ++i) {
         RenderTargetTexture& target = *targets[static_cast<std::size_t>(i)];
@@ -72,12 +79,11 @@ void RenderPass::createFramebuffer() {
     }
     glDrawBuffers(targetCount, drawBuffers);
 
-    GLuint depth = 0;
-    glGenRenderbuffers(1, &depth);
-    depthBuffer = depth;
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glGenRenderbuffers(1, &objects->depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, objects->depthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT, targetSize, targetSize);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              objects->depthBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
 
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -85,19 +91,6 @@ void RenderPass::createFramebuffer() {
     if (!complete) {
         ZV_LOG(LOG_WARN, "Incomplete framebuffer: the pass draws to the window");
         releaseFramebuffer();
-    }
-}
-
-void RenderPass::releaseFramebuffer() {
-    if (framebuffer != 0) {
-        GLuint name = framebuffer;
-        glDeleteFramebuffers(1, &name);
-        framebuffer = 0;
-    }
-    if (depthBuffer != 0) {
-        GLuint name = depthBuffer;
-        glDeleteRenderbuffers(1, &name);
-        depthBuffer = 0;
     }
 }
 

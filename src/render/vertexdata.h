@@ -91,6 +91,13 @@ public:
     // The client index list itself, also after upload.
     virtual const IndexList& getIndexList() const = 0;
 
+    // See render/vertexreadback.h. Data whose upload gives no list up has nothing to read back.
+    virtual bool canReadBackAttributes() const { return true; }
+    virtual const AttributeList* attributeBeforeUpload(int number, AttributeList& scratch) const {
+        (void)scratch;
+        return &getAttribute(number);
+    }
+
 protected:
     static bool isAttributeNumber(int number) { return number >= 0 && number < ATTRIBUTE_COUNT; }
     static bool isGenericNumber(int number) {

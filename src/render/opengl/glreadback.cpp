@@ -4,22 +4,11 @@
 #include <vector>
 
 #include "render/opengl/glvertexarray.h"
-#include "render/vertexreadback.h"
 
 namespace zelvanor::render {
 namespace {
 
 constexpr int kLastBufferedAttribute = ATTRIBUTE_TEXCOORD0 + VertexData::kTextureUnits - 1;
-
-// The buffer holding attribute number when upload gave its list up; 0 otherwise.
-unsigned givenUpBuffer(const VertexData& data, int number) {
-    auto* array = dynamic_cast<const GLVertexArray*>(&data);
-    if (!array || !array->isUploaded() || number <= ATTRIBUTE_POSITION ||
-        number > kLastBufferedAttribute || !data.getAttribute(number).empty()) {
-        return 0;
-    }
-    return array->getBuffer(number);
-}
 
 // Edge flags are stored one byte per vertex, everything else as three floats.
 std::size_t elementBytes(int number) {
@@ -41,12 +30,6 @@ GLint bufferSize(unsigned buffer) {
     return size;
 }
 
-bool isReadable(const VertexData& data, int number, unsigned buffer) {
-    const std::size_t expected =
-        data.getAttribute(ATTRIBUTE_POSITION).size() * elementBytes(number);
-    return hasReadBackEntryPoints() && bufferSize(buffer) == static_cast<GLint>(expected);
-}
-
 void readBuffer(unsigned buffer, std::size_t bytes, void* into) {
     GLint previous = 0;
     glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &previous);
@@ -57,20 +40,34 @@ void readBuffer(unsigned buffer, std::size_t bytes, void* into) {
 
 }  // namespace
 
-bool canReadBackAttributes(const VertexData& data) {
+// The buffer holding attribute number when upload gave its list up; 0 otherwise.
+unsigned GLVertexArray::givenUpBuffer(int number) const {
+    if (!uploaded || number <= ATTRIBUTE_POSITION || number > kLastBufferedAttribute ||
+        !getAttribute(number).empty()) {
+        return 0;
+    }
+    return getBuffer(number);
+}
+
+bool GLVertexArray::isReadable(int number, unsigned buffer) const {
+    const std::size_t expected = getAttribute(ATTRIBUTE_POSITION).size() * elementBytes(number);
+    return hasReadBackEntryPoints() && bufferSize(buffer) == static_cast<GLint>(expected);
+}
+
+bool GLVertexArray::canReadBackAttributes() const {
     for (int number = ATTRIBUTE_POSITION + 1; number <= kLastBufferedAttribute; ++number) {
-        unsigned buffer = givenUpBuffer(data, number);
-        if (buffer != 0 && !isReadable(data, number, buffer)) return false;
+        unsigned buffer = givenUpBuffer(number);
+        if (buffer != 0 && !isReadable(number, buffer)) return false;
     }
     return true;
 }
 
-const AttributeList* attributeBeforeUpload(const VertexData& data, int number,
-                                           AttributeList& scratch) {
-    unsigned buffer = givenUpBuffer(data, number);
-    if (buffer == 0) return &data.getAttribute(number);
-    if (!isReadable(data, number, buffer)) return nullptr;
-    const std::size_t vertices = data.getAttribute(ATTRIBUTE_POSITION).size();
+const AttributeList* GLVertexArray::attributeBeforeUpload(int number,
+                                                          AttributeList& scratch) const {
+    unsigned buffer = givenUpBuffer(number);
+    if (buffer == 0) return &getAttribute(number);
+    if (!isReadable(number, buffer)) return nullptr;
+    const std::size_t vertices = getAttribute(ATTRIBUTE_POSITION).size();
     scratch.assign(vertices, math::Vec3());
     if (number != ATTRIBUTE_EDGE_FLAG) {
         readBuffer(buffer, vertices * sizeof(math::Vec3), scratch.data());

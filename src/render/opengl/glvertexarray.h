@@ -25,6 +25,8 @@ public:
     void bindAll() override;
     void unbind() override;
     const IndexList& getIndexList() const override;
+    bool canReadBackAttributes() const override;
+    const AttributeList* attributeBeforeUpload(int number, AttributeList& scratch) const override;
 
     // Program location of a generic attribute 14..21; 0 when not set.
     unsigned getAttributeLocation(int number) const;
@@ -42,6 +44,8 @@ private:
     void bindClientArrays();
     void bindBufferArray(int number);
     void bindGenericArrays();
+    unsigned givenUpBuffer(int number) const;
+    bool isReadable(int number, unsigned buffer) const;
 
     std::array<unsigned, ATTRIBUTE_COUNT> buffers{};
     std::array<unsigned, kGenericAttributes> locations{};

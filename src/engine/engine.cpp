@@ -15,6 +15,7 @@
 #include "loader/gltfloader.h"
 #include "math/itransform.h"
 #include "mendral/filepath.h"
+#include "render/graphicsdriver.h"
 #include "scene/camera.h"
 #include "scene/iscene.h"
 #include "scene/light.h"
@@ -66,6 +67,7 @@ world::IWorld* Engine::createWorld(const std::string& type) {
 
 bool Engine::init(bool setupGraphics, std::string) {
     keepLargeBlocksInHeap();
+    render::installGraphicsDevices();
     if (setupGraphics && !initGraphics()) return false;
     scene = createScene("Octree");
     if (setupGraphics) scene->setRenderer(sceneRenderer());

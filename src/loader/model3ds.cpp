@@ -1,5 +1,6 @@
 #include "loader/model3ds.h"
 
+#include "loader/model3dsdevice.h"
 #include "materials/material.h"
 #include "materials/materiallibrarymanager.h"
 #include "math/vec4.h"
@@ -30,6 +31,29 @@ Model::Model(Scene3ds&& scene, const std::string& directory, const std::string& 
     setModelName(fileName);
     setDirectory(directory);
     for (const Material3ds& material : scene.materials) appendMaterial(toMaterial(material));
+}
+
+void Model::draw() {
+    if (!stateCaptured) {
+        stateCache.captureCurrent();
+        stateCaptured = true;
+    }
+    if (!validObject(selectedObject)) {
+        for (const Object3ds& object : objects) drawObject(object);
+        return;
+    }
+    drawObject(objects[static_cast<std::size_t>(selectedObject)]);
+    model3dsDevice().drawVerticesAsPoints(objects, selectedObject);
+}
+
+void Model::drawObject(const Object3ds& object) {
+    for (const FaceGroup3ds& group : object.faceGroups) {
+        const materials::Material* material = drawingMaterial(group.materialIndex);
+        material->applyFull();
+        stateCache.applyDifferences(material->getState());
+        model3dsDevice().drawFaces(object, group);
+        material->undoFull();
+    }
 }
 
 void* Model::getObjectAt(int index) {

@@ -44,11 +44,9 @@ private:
     // libraries, or the model's own material when the map or the library does not know it.
     const materials::Material* drawingMaterial(int materialIndex);
     void drawObject(const Object3ds& object);
-    void drawGroup(const Object3ds& object, const FaceGroup3ds& group);
-    void drawOthersAsPoints(int selected);
 
     bool useDefaultMaterial = false;
-    // What this model last sent to OpenGL; captured at the first draw, when a context is sure
+    // What this model last sent to the driver; captured at the first draw, when a context is sure
     // to be current.
     materials::RenderState stateCache;
     bool stateCaptured = false;

@@ -1,8 +1,13 @@
 #include "materials/ctexture.h"
 
 #include "engine/textreader.h"
+#include "materials/materialdevice.h"
 
 namespace zelvanor::materials {
+
+CTexture::~CTexture() {
+    if (glName != 0) materialDevice().deleteTexture(glName);
+}
 
 void CTexture::load(const std::string& name) {
     fileName = name;

@@ -21,8 +21,8 @@ public:
     CTexture() = default;
     CTexture(const CTexture&) = delete;
     CTexture& operator=(const CTexture&) = delete;
-    // Deletes the OpenGL texture, if it was ever bound (the context that created it should then
-    // be current).
+    // Has the material device delete the OpenGL texture, if it was ever bound (the context that
+    // created it should then be current).
     virtual ~CTexture();
 
     virtual unsigned char* getPixels() = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/logger.h"
 #include "engine/textreader.h"
+#include "materials/materialdevice.h"
 #include "materials/textformat.h"
 
 namespace zelvanor {
@@ -33,6 +34,14 @@ float& component(math::Vec4& color, int index) {
 }
 
 }  // namespace
+
+void MaterialColor::apply() const {
+    materialDevice().sendColor(*this);
+}
+
+void MaterialColor::restoreDefaults() {
+    materialDevice().sendDefaultColor();
+}
 
 bool MaterialColor::operator==(const MaterialColor& other) const {
     return sameColor(ambient, other.ambient) && sameColor(specular, other.specular) &&

@@ -6,6 +6,7 @@
 #include "engine/scanint.h"
 #include "engine/textreader.h"
 #include "materials/ctexture.h"
+#include "materials/materialdevice.h"
 #include "materials/materiallibrarymanager.h"
 #include "materials/textformat.h"
 #include "mendral/ctexturemanager.h"
@@ -42,6 +43,26 @@ std::string readableName(std::string name) {
 }
 
 }  // namespace
+
+void MaterialTextures::bindAll() const {
+    for (int unit = 0; unit < kTextureUnits; ++unit) {
+        if (units[unit]) materialDevice().bindTexture(unit, *units[unit]);
+    }
+}
+
+void MaterialTextures::unbindAll() const {
+    for (int unit = 0; unit < kTextureUnits; ++unit) {
+        if (units[unit]) materialDevice().unbindTexture(unit, *units[unit]);
+    }
+}
+
+void MaterialTextures::bindFirst() const {
+    if (units[0]) materialDevice().bindTexture(0, *units[0]);
+}
+
+void MaterialTextures::unbindFirst() const {
+    if (units[0]) materialDevice().unbindTexture(0, *units[0]);
+}
 
 CTexture* MaterialTextures::getUnit(int unit) const {
     return validUnit(unit) ? units[unit] : nullptr;

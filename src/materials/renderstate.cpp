@@ -4,6 +4,7 @@
 
 #include "engine/scanint.h"
 #include "engine/textreader.h"
+#include "materials/materialdevice.h"
 #include "materials/textformat.h"
 
 namespace zelvanor {
@@ -35,6 +36,19 @@ bool parseFlag(const std::string& text, bool& flag) {
 }
 
 }  // namespace
+
+void RenderState::captureCurrent() {
+    *this = materialDevice().readState();
+}
+
+void RenderState::applyAll() const {
+    materialDevice().sendState(*this);
+}
+
+void RenderState::applyDifferences(const RenderState& wanted) {
+    materialDevice().sendStateChanges(*this, wanted);
+    *this = wanted;
+}
 
 bool RenderState::operator==(const RenderState& other) const {
     return blend == other.blend && sameColor(blendColor, other.blendColor) &&

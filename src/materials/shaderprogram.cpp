@@ -58,8 +58,6 @@ void ShaderProgram::copyDescription(const ShaderProgram& other) {
     fragmentSource = other.fragmentSource;
     uniforms = other.uniforms;
     useShaders = other.useShaders;
-    activeUniformCount = 0;
-    uniformNameLength = 0;
     vertexCompiled = fragmentCompiled = linked = 0;
     buildPending = useShaders && (other.linked || other.buildPending);
 }

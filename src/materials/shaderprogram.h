@@ -85,8 +85,6 @@ private:
     unsigned vertexShader = 0;
     unsigned fragmentShader = 0;
     unsigned program = 0;
-    int activeUniformCount = 0;
-    int uniformNameLength = 0;
     std::vector<Uniform> uniforms;
     int vertexCompiled = 0;
     int fragmentCompiled = 0;

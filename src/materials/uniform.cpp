@@ -2,10 +2,48 @@
 
 #include <sstream>
 
+#include "materials/shaderdevice.h"
 #include "materials/textformat.h"
 
 namespace zelvanor {
 namespace materials {
+
+int Uniform::valueCount(int glType) {
+    switch (glType) {
+        case kUniformFloat:
+        case kUniformInt:
+        case kUniformBool:
+        case kUniformSampler1D:
+        case kUniformSampler2D:
+        case kUniformSampler3D:
+        case kUniformSamplerCube:
+        case kUniformSampler2DShadow:
+            return 1;
+        case kUniformFloatVec2:
+        case kUniformIntVec2:
+        case kUniformBoolVec2:
+            return 2;
+        case kUniformFloatVec3:
+        case kUniformIntVec3:
+        case kUniformBoolVec3:
+            return 3;
+        case kUniformFloatVec4:
+        case kUniformIntVec4:
+        case kUniformBoolVec4:
+        case kUniformFloatMat2:
+            return 4;
+        case kUniformFloatMat3:
+            return 9;
+        case kUniformFloatMat4:
+            return 16;
+        default:
+            return 0;
+    }
+}
+
+void Uniform::send() const {
+    shaderDevice().sendUniform(*this);
+}
 
 void Uniform::setType(int glType) {
     count = valueCount(glType);

@@ -6,6 +6,30 @@
 namespace zelvanor {
 namespace materials {
 
+// The uniform types a program may declare, by OpenGL's numbers (which material files store).
+enum UniformType : int {
+    kUniformInt = 0x1404,
+    kUniformFloat = 0x1406,
+    kUniformFloatVec2 = 0x8B50,
+    kUniformFloatVec3 = 0x8B51,
+    kUniformFloatVec4 = 0x8B52,
+    kUniformIntVec2 = 0x8B53,
+    kUniformIntVec3 = 0x8B54,
+    kUniformIntVec4 = 0x8B55,
+    kUniformBool = 0x8B56,
+    kUniformBoolVec2 = 0x8B57,
+    kUniformBoolVec3 = 0x8B58,
+    kUniformBoolVec4 = 0x8B59,
+    kUniformFloatMat2 = 0x8B5A,
+    kUniformFloatMat3 = 0x8B5B,
+    kUniformFloatMat4 = 0x8B5C,
+    kUniformSampler1D = 0x8B5D,
+    kUniformSampler2D = 0x8B5E,
+    kUniformSampler3D = 0x8B5F,
+    kUniformSamplerCube = 0x8B60,
+    kUniformSampler2DShadow = 0x8B62,
+};
+
 // One uniform of a shader program: its type and location in the linked program and the values
 // that are sent to it.
 class Uniform {

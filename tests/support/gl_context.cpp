@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "render/graphicsdriver.h"
 #include "render/opengl/glerrors.h"
 
 namespace orvant::test {
@@ -65,6 +66,8 @@ SharedContext openContext() {
         shared.error = std::string("glewInit failed: ") +
                        reinterpret_cast<const char*>(glewGetErrorString(status));
     }
+    // GL tests draw materials and meshes without an engine to install the devices.
+    zelvanor::render::installGraphicsDevices();
     return shared;
 }
 

@@ -10,10 +10,6 @@ static_assert(kTarget1D == GL_TEXTURE_1D && kTarget2D == GL_TEXTURE_2D &&
                   kTarget3D == GL_TEXTURE_3D && kFormatRgba == GL_RGBA,
               "stored texture targets and formats are OpenGL's");
 
-CTexture::~CTexture() {
-    if (glName != 0) glDeleteTextures(1, &glName);
-}
-
 void CTexture::createGlTexture() const {
     GLuint name = 0;
     glGenTextures(1, &name);

@@ -1,35 +1,11 @@
 // Immediate-mode drawing of 3DS models.
 #include <GL/glew.h>
 
-#include "loader/model3ds.h"
-#include "materials/material.h"
+#include "render/opengl/gldevices.h"
 
-namespace zelvanor {
+namespace zelvanor::render {
 
-void Model::draw() {
-    if (!stateCaptured) {
-        stateCache.captureCurrent();
-        stateCaptured = true;
-    }
-    if (!validObject(selectedObject)) {
-        for (const Object3ds& object : objects) drawObject(object);
-        return;
-    }
-    drawObject(objects[static_cast<std::size_t>(selectedObject)]);
-    drawOthersAsPoints(selectedObject);
-}
-
-void Model::drawObject(const Object3ds& object) {
-    for (const FaceGroup3ds& group : object.faceGroups) {
-        const materials::Material* material = drawingMaterial(group.materialIndex);
-        material->applyFull();
-        stateCache.applyDifferences(material->getState());
-        drawGroup(object, group);
-        material->undoFull();
-    }
-}
-
-void Model::drawGroup(const Object3ds& object, const FaceGroup3ds& group) {
+void GLModel3dsDevice::drawFaces(const Object3ds& object, const FaceGroup3ds& group) {
     const bool textured = !object.texCoords.empty();
     glBegin(GL_TRIANGLES);
     for (std::uint16_t face : group.faces) {
@@ -43,7 +19,7 @@ void Model::drawGroup(const Object3ds& object, const FaceGroup3ds& group) {
     glEnd();
 }
 
-void Model::drawOthersAsPoints(int selected) {
+void GLModel3dsDevice::drawVerticesAsPoints(const std::vector<Object3ds>& objects, int skipped) {
     const GLfloat black[4] = {0, 0, 0, 1};
     const GLfloat glow[4] = {0.7f, 0.7f, 0.7f, 1};
     glMaterialfv(GL_FRONT, GL_SPECULAR, black);
@@ -51,7 +27,7 @@ void Model::drawOthersAsPoints(int selected) {
     glMaterialfv(GL_FRONT, GL_EMISSION, glow);
     glBegin(GL_POINTS);
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (static_cast<int>(i) == selected) continue;
+        if (static_cast<int>(i) == skipped) continue;
         for (std::size_t v = 0; v + 2 < objects[i].vertices.size(); v += 3) {
             glVertex3fv(&objects[i].vertices[v]);
         }
@@ -59,4 +35,4 @@ void Model::drawOthersAsPoints(int selected) {
     glEnd();
 }
 
-}  // namespace zelvanor
+}  // namespace zelvanor::render

@@ -1,10 +1,10 @@
-// Sending a material's blend and fog settings to OpenGL, and reading them back.
+// Sending materials' blend and fog settings to OpenGL, and reading them back.
 #include <GL/glew.h>
 
-#include "materials/renderstate.h"
+#include "render/opengl/gldevices.h"
 
 namespace zelvanor {
-namespace materials {
+namespace render {
 namespace {
 
 bool sameColor(const math::Vec4& a, const math::Vec4& b) {
@@ -22,6 +22,10 @@ void setEnabled(GLenum capability, bool on) {
 void sendFogColor(const math::Vec4& color) {
     const float values[4] = {color.x, color.y, color.z, color.w};
     glFogfv(GL_FOG_COLOR, values);
+}
+
+void sendBlendColor(const math::Vec4& color) {
+    glBlendColor(color.x, color.y, color.z, color.w);
 }
 
 math::Vec4 getColor(GLenum name) {
@@ -44,54 +48,52 @@ float getFloat(GLenum name) {
 
 }  // namespace
 
-void RenderState::captureCurrent() {
-    fog = glIsEnabled(GL_FOG) == GL_TRUE;
-    fogColor = getColor(GL_FOG_COLOR);
-    fogEquation = getInt(GL_FOG_MODE);
-    fogDensity = getFloat(GL_FOG_DENSITY);
-    fogStart = getFloat(GL_FOG_START);
-    fogEnd = getFloat(GL_FOG_END);
-    blend = glIsEnabled(GL_BLEND) == GL_TRUE;
-    blendColor = getColor(GL_BLEND_COLOR);
-    blendEquation = getInt(GL_BLEND_EQUATION);
-    blendSource = getInt(GL_BLEND_SRC);
-    blendDest = getInt(GL_BLEND_DST);
+materials::RenderState GLMaterialDevice::readState() {
+    materials::RenderState state;
+    state.fog = glIsEnabled(GL_FOG) == GL_TRUE;
+    state.fogColor = getColor(GL_FOG_COLOR);
+    state.fogEquation = getInt(GL_FOG_MODE);
+    state.fogDensity = getFloat(GL_FOG_DENSITY);
+    state.fogStart = getFloat(GL_FOG_START);
+    state.fogEnd = getFloat(GL_FOG_END);
+    state.blend = glIsEnabled(GL_BLEND) == GL_TRUE;
+    state.blendColor = getColor(GL_BLEND_COLOR);
+    state.blendEquation = getInt(GL_BLEND_EQUATION);
+    state.blendSource = getInt(GL_BLEND_SRC);
+    state.blendDest = getInt(GL_BLEND_DST);
+    return state;
 }
 
-void RenderState::applyAll() const {
-    setEnabled(GL_FOG, fog);
-    sendFogColor(fogColor);
-    glFogi(GL_FOG_MODE, fogEquation);
-    glFogf(GL_FOG_DENSITY, fogDensity);
-    glFogf(GL_FOG_START, fogStart);
-    glFogf(GL_FOG_END, fogEnd);
-    setEnabled(GL_BLEND, blend);
-    glBlendColor(blendColor.x, blendColor.y, blendColor.z, blendColor.w);
-    glBlendEquation(static_cast<GLenum>(blendEquation));
-    glBlendFunc(static_cast<GLenum>(blendSource), static_cast<GLenum>(blendDest));
+void GLMaterialDevice::sendState(const materials::RenderState& state) {
+    setEnabled(GL_FOG, state.fog);
+    sendFogColor(state.fogColor);
+    glFogi(GL_FOG_MODE, state.fogEquation);
+    glFogf(GL_FOG_DENSITY, state.fogDensity);
+    glFogf(GL_FOG_START, state.fogStart);
+    glFogf(GL_FOG_END, state.fogEnd);
+    setEnabled(GL_BLEND, state.blend);
+    sendBlendColor(state.blendColor);
+    glBlendEquation(static_cast<GLenum>(state.blendEquation));
+    glBlendFunc(static_cast<GLenum>(state.blendSource), static_cast<GLenum>(state.blendDest));
 }
 
-void RenderState::applyDifferences(const RenderState& wanted) {
-    if (fog != wanted.fog) setEnabled(GL_FOG, fog = wanted.fog);
-    if (!sameColor(fogColor, wanted.fogColor)) sendFogColor(fogColor = wanted.fogColor);
-    if (fogEquation != wanted.fogEquation) glFogi(GL_FOG_MODE, fogEquation = wanted.fogEquation);
-    if (fogDensity != wanted.fogDensity) glFogf(GL_FOG_DENSITY, fogDensity = wanted.fogDensity);
-    if (fogStart != wanted.fogStart) glFogf(GL_FOG_START, fogStart = wanted.fogStart);
-    if (fogEnd != wanted.fogEnd) glFogf(GL_FOG_END, fogEnd = wanted.fogEnd);
-    if (blend != wanted.blend) setEnabled(GL_BLEND, blend = wanted.blend);
-    if (!sameColor(blendColor, wanted.blendColor)) {
-        blendColor = wanted.blendColor;
-        glBlendColor(blendColor.x, blendColor.y, blendColor.z, blendColor.w);
+void GLMaterialDevice::sendStateChanges(const materials::RenderState& current,
+                                        const materials::RenderState& wanted) {
+    if (current.fog != wanted.fog) setEnabled(GL_FOG, wanted.fog);
+    if (!sameColor(current.fogColor, wanted.fogColor)) sendFogColor(wanted.fogColor);
+    if (current.fogEquation != wanted.fogEquation) glFogi(GL_FOG_MODE, wanted.fogEquation);
+    if (current.fogDensity != wanted.fogDensity) glFogf(GL_FOG_DENSITY, wanted.fogDensity);
+    if (current.fogStart != wanted.fogStart) glFogf(GL_FOG_START, wanted.fogStart);
+    if (current.fogEnd != wanted.fogEnd) glFogf(GL_FOG_END, wanted.fogEnd);
+    if (current.blend != wanted.blend) setEnabled(GL_BLEND, wanted.blend);
+    if (!sameColor(current.blendColor, wanted.blendColor)) sendBlendColor(wanted.blendColor);
+    if (current.blendEquation != wanted.blendEquation) {
+        glBlendEquation(static_cast<GLenum>(wanted.blendEquation));
     }
-    if (blendEquation != wanted.blendEquation) {
-        glBlendEquation(static_cast<GLenum>(blendEquation = wanted.blendEquation));
-    }
-    if (blendSource != wanted.blendSource || blendDest != wanted.blendDest) {
-        blendSource = wanted.blendSource;
-        blendDest = wanted.blendDest;
-        glBlendFunc(static_cast<GLenum>(blendSource), static_cast<GLenum>(blendDest));
+    if (current.blendSource != wanted.blendSource || current.blendDest != wanted.blendDest) {
+        glBlendFunc(static_cast<GLenum>(wanted.blendSource), static_cast<GLenum>(wanted.blendDest));
     }
 }
 
-}  // namespace materials
+}  // namespace render
 }  // namespace zelvanor

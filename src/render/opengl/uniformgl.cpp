@@ -1,47 +1,34 @@
-// OpenGL's uniform types, and sending a uniform's values to the program in use.
+// Sending a uniform's values to the program in use.
 #include <GL/glew.h>
 
 #include "materials/uniform.h"
+#include "render/opengl/gldevices.h"
 
 namespace zelvanor {
 namespace materials {
 
-int Uniform::valueCount(int glType) {
-    switch (glType) {
-        case GL_FLOAT:
-        case GL_INT:
-        case GL_BOOL:
-        case GL_SAMPLER_1D:
-        case GL_SAMPLER_2D:
-        case GL_SAMPLER_3D:
-        case GL_SAMPLER_CUBE:
-        case GL_SAMPLER_2D_SHADOW:
-            return 1;
-        case GL_FLOAT_VEC2:
-        case GL_INT_VEC2:
-        case GL_BOOL_VEC2:
-            return 2;
-        case GL_FLOAT_VEC3:
-        case GL_INT_VEC3:
-        case GL_BOOL_VEC3:
-            return 3;
-        case GL_FLOAT_VEC4:
-        case GL_INT_VEC4:
-        case GL_BOOL_VEC4:
-        case GL_FLOAT_MAT2:
-            return 4;
-        case GL_FLOAT_MAT3:
-            return 9;
-        case GL_FLOAT_MAT4:
-            return 16;
-        default:
-            return 0;
-    }
-}
+static_assert(kUniformInt == GL_INT && kUniformFloat == GL_FLOAT &&
+                  kUniformFloatVec2 == GL_FLOAT_VEC2 && kUniformFloatVec3 == GL_FLOAT_VEC3 &&
+                  kUniformFloatVec4 == GL_FLOAT_VEC4 && kUniformIntVec2 == GL_INT_VEC2 &&
+                  kUniformIntVec3 == GL_INT_VEC3 && kUniformIntVec4 == GL_INT_VEC4 &&
+                  kUniformBool == GL_BOOL && kUniformBoolVec2 == GL_BOOL_VEC2 &&
+                  kUniformBoolVec3 == GL_BOOL_VEC3 && kUniformBoolVec4 == GL_BOOL_VEC4 &&
+                  kUniformFloatMat2 == GL_FLOAT_MAT2 && kUniformFloatMat3 == GL_FLOAT_MAT3 &&
+                  kUniformFloatMat4 == GL_FLOAT_MAT4 && kUniformSampler1D == GL_SAMPLER_1D &&
+                  kUniformSampler2D == GL_SAMPLER_2D && kUniformSampler3D == GL_SAMPLER_3D &&
+                  kUniformSamplerCube == GL_SAMPLER_CUBE &&
+                  kUniformSampler2DShadow == GL_SAMPLER_2D_SHADOW,
+              "uniform types are OpenGL's");
 
-void Uniform::send() const {
-    auto i = [this](int index) { return static_cast<GLint>(values[index]); };
-    switch (type) {
+}  // namespace materials
+
+namespace render {
+
+void GLShaderDevice::sendUniform(const materials::Uniform& uniform) {
+    const int location = uniform.location;
+    const float* values = uniform.values;
+    auto i = [values](int index) { return static_cast<GLint>(values[index]); };
+    switch (uniform.type) {
         case GL_FLOAT:
             glUniform1f(location, values[0]);
             break;
@@ -89,5 +76,5 @@ void Uniform::send() const {
     }
 }
 
-}  // namespace materials
+}  // namespace render
 }  // namespace zelvanor

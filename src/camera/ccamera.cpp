@@ -3,9 +3,22 @@
 #include <cmath>
 #include <cstdio>
 
+#include "camera/viewdevice.h"
 #include "engine/textreader.h"
 
 namespace zelvanor {
+
+void CCamera::applyView() const {
+    viewDevice().multiplyMatrix(rotation.data());
+    viewDevice().translate(-position.x, -position.y, -position.z);
+}
+
+void CCamera::applyFrame() {
+    CMatrix3 rows;
+    rows.fromVectors(right, up, back, true);
+    frame.fromRotationAndPosition(rows, position);
+    viewDevice().multiplyMatrix(frame.data());
+}
 
 CCamera::CCamera() {
     set(CVector3(0, 0, 3.5f), CVector3(0, 0, 0), CVector3(0, 1, 0));

@@ -26,9 +26,9 @@ public:
     const CMatrix4& set(float px, float py, float pz, float lx, float ly, float lz, float ux,
                         float uy, float uz);
 
-    // Multiplies the current OpenGL matrix by the view transform.
+    // Multiplies the driver's current matrix by the view transform.
     void applyView() const;
-    // Multiplies the current OpenGL matrix by the camera-to-world transform.
+    // Multiplies the driver's current matrix by the camera-to-world transform.
     void applyFrame();
 
     virtual void setPosition(const CVector3& p);

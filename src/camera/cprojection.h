@@ -16,7 +16,8 @@ struct CProjection {
     float orthoFar = 100.0f;
     bool orthographic = false;
 
-    // Loads the projection into OpenGL's projection matrix, leaving the model-view matrix selected.
+    // Loads the projection into the driver's projection matrix, leaving the model-view matrix
+    // selected.
     void apply() const;
 };
 

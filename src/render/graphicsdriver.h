@@ -6,8 +6,9 @@ namespace zelvanor::render {
 // reason on standard output, when that fails.
 bool loadGraphicsDriver();
 
-// Hands the OpenGL devices to the engine's lower layers (materials, textures, vertex data,
-// shaders), which otherwise talk to devices that do nothing. Needs no context.
+// Hands the OpenGL devices to the engine's lower layers (materials, textures, shaders, vertex
+// data, 3DS models, camera matrices), which otherwise talk to devices that do nothing. Needs no
+// context.
 void installGraphicsDevices();
 
 }  // namespace zelvanor::render

@@ -1,37 +1,35 @@
-// The OpenGL side of the navigation cameras and their records.
+// The OpenGL matrices of the navigation cameras and their projections.
 #include <GL/glew.h>
 #include <GL/glu.h>
 
-#include "camera/ccamera.h"
 #include "camera/cprojection.h"
+#include "render/opengl/gldevices.h"
 
-namespace zelvanor {
+namespace zelvanor::render {
 
-void CCamera::applyView() const {
-    glMultMatrixf(rotation.data());
-    glTranslatef(-position.x, -position.y, -position.z);
+void GLViewDevice::multiplyMatrix(const float* columns) {
+    glMultMatrixf(columns);
 }
 
-void CCamera::applyFrame() {
-    CMatrix3 rows;
-    rows.fromVectors(right, up, back, true);
-    frame.fromRotationAndPosition(rows, position);
-    glMultMatrixf(frame.data());
+void GLViewDevice::translate(float x, float y, float z) {
+    glTranslatef(x, y, z);
 }
 
-void CProjection::apply() const {
+void GLViewDevice::loadProjection(const CProjection& projection) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    if (orthographic) {
-        glOrtho(orthoLeft, orthoRight, orthoBottom, orthoTop, orthoNear, orthoFar);
+    if (projection.orthographic) {
+        glOrtho(projection.orthoLeft, projection.orthoRight, projection.orthoBottom,
+                projection.orthoTop, projection.orthoNear, projection.orthoFar);
     } else {
-        gluPerspective(fieldOfView, aspect, nearPlane, farPlane);
+        gluPerspective(projection.fieldOfView, projection.aspect, projection.nearPlane,
+                       projection.farPlane);
     }
     glMatrixMode(GL_MODELVIEW);
 }
 
-void CViewport::apply() const {
-    glViewport(x, y, width, height);
+void GLViewDevice::setViewport(const CViewport& viewport) {
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
 }
 
-}  // namespace zelvanor
+}  // namespace zelvanor::render

@@ -11,6 +11,7 @@ namespace {
 GLMaterialDevice materialDevice;
 GLShaderDevice shaderDevice;
 GLModel3dsDevice model3dsDevice;
+GLViewDevice viewDevice;
 
 std::unique_ptr<VertexData> makeGLVertexArray() {
     return std::make_unique<GLVertexArray>();
@@ -22,6 +23,7 @@ void installGraphicsDevices() {
     materials::installMaterialDevice(&materialDevice);
     materials::installShaderDevice(&shaderDevice);
     installModel3dsDevice(&model3dsDevice);
+    installViewDevice(&viewDevice);
     installVertexDataMaker(makeGLVertexArray);
 }
 

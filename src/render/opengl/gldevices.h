@@ -2,6 +2,7 @@
 
 // The OpenGL devices the lower layers draw through; installGraphicsDevices hands them out.
 
+#include "camera/viewdevice.h"
 #include "loader/model3dsdevice.h"
 #include "materials/materialdevice.h"
 #include "materials/shaderdevice.h"
@@ -39,6 +40,14 @@ class GLModel3dsDevice final : public IModel3dsDevice {
 public:
     void drawFaces(const Object3ds& object, const FaceGroup3ds& group) override;
     void drawVerticesAsPoints(const std::vector<Object3ds>& objects, int skipped) override;
+};
+
+class GLViewDevice final : public IViewDevice {
+public:
+    void multiplyMatrix(const float* columns) override;
+    void translate(float x, float y, float z) override;
+    void loadProjection(const CProjection& projection) override;
+    void setViewport(const CViewport& viewport) override;
 };
 
 }  // namespace zelvanor::render

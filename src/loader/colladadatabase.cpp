@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "loader/colladachildren.h"
+
 namespace zelvanor {
 
 namespace {
@@ -73,7 +75,7 @@ void ColladaDatabase::index() {
 // Parents before their children, children in document order.
 void ColladaDatabase::indexTree(daeElement& root) {
     std::vector<daeElement*> pending{&root};
-    daeTArray<daeSmartRef<daeElement>> children;
+    std::vector<daeElement*> children;
     while (!pending.empty()) {
         daeElement* element = pending.back();
         pending.pop_back();
@@ -85,8 +87,8 @@ void ColladaDatabase::indexTree(daeElement& root) {
             byId[id].push_back(element);
         }
         children.clear();
-        element->getChildren(children);
-        for (std::size_t i = children.getCount(); i-- > 0;) pending.push_back(children[i]);
+        appendChildren(*element, children);
+        pending.insert(pending.end(), children.rbegin(), children.rend());
     }
 }
 

@@ -16,6 +16,7 @@
 #include "intLibrary.h"
 #include "intMesh.h"
 #include "intRegistration.h"
+#include "loader/colladachildren.h"
 #include "loader/colladadocument.h"
 #include "loader/colladatransform.h"
 #include "loader/materialtable.h"
@@ -34,12 +35,11 @@ namespace {
 // Children with any of the names, in document order.
 std::vector<daeElement*> childrenNamed(daeElement& element,
                                        std::initializer_list<const char*> names) {
-    daeTArray<daeSmartRef<daeElement>> children = element.getChildren();
     std::vector<daeElement*> found;
-    for (size_t i = 0; i < children.getCount(); ++i) {
+    for (daeElement* child : childrenOf(element)) {
         for (const char* name : names) {
-            if (std::strcmp(children[i]->getElementName(), name) == 0) {
-                found.push_back(children[i]);
+            if (std::strcmp(child->getElementName(), name) == 0) {
+                found.push_back(child);
                 break;
             }
         }

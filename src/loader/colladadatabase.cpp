@@ -134,20 +134,38 @@ std::vector<daeElement*> ColladaDatabase::matching(daeString id, daeString type,
         document = getDocument(daeURI(*getDAE(), file, true).str().c_str());
         if (document == nullptr) return {};
     }
-    std::vector<daeElement*> candidates;
+    const std::vector<daeElement*>* candidates = &all;
     if (id != nullptr) {
         auto found = byId.find(id);
         if (found == byId.end()) return {};
-        candidates = inDocument(found->second, document);
-    } else {
-        candidates = inDocument(all, document);
+        candidates = &found->second;
+    } else if (type != nullptr) {
+        if (const std::vector<daeElement*>* typed = onlyTypeNamed(type)) {
+            return inDocument(*typed, document);
+        }
     }
-    if (type == nullptr) return candidates;
+    if (type == nullptr) return inDocument(*candidates, document);
     std::vector<daeElement*> typed;
-    for (daeElement* element : candidates) {
-        if (std::strcmp(element->getTypeName(), type) == 0) typed.push_back(element);
+    for (daeElement* element : *candidates) {
+        if (std::strcmp(element->getTypeName(), type) == 0 &&
+            (document == nullptr || element->getDocument() == document)) {
+            typed.push_back(element);
+        }
     }
     return typed;
+}
+
+// The elements of the one type of that name; null when several types share it, as local types
+// of different parents can, so that only a walk in document order merges them.
+const std::vector<daeElement*>* ColladaDatabase::onlyTypeNamed(daeString type) const {
+    const std::vector<daeElement*>* found = nullptr;
+    static const std::vector<daeElement*> none;
+    for (const std::vector<daeElement*>& elements : byType) {
+        if (elements.empty() || std::strcmp(elements.front()->getTypeName(), type) != 0) continue;
+        if (found != nullptr) return nullptr;
+        found = &elements;
+    }
+    return found != nullptr ? found : &none;
 }
 
 daeUInt ColladaDatabase::getElementCount(daeString id, daeString type, daeString file) {

@@ -39,6 +39,7 @@ private:
     void indexSids();
     // Every element of the documents, the ones of a file only, or none when file names none.
     std::vector<daeElement*> matching(daeString id, daeString type, daeString file);
+    const std::vector<daeElement*>* onlyTypeNamed(daeString type) const;
 
     bool indexed = false;
     bool sidsIndexed = false;

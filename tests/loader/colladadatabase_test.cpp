@@ -69,4 +69,26 @@ TEST_F(ColladaDatabaseTest, FollowsElementsAddedRemovedAndRenamed) {
     EXPECT_EQ(database().getElementCount(nullptr, "node"), 2u);
 }
 
+// The technique of an effect and the technique of an <extra> are elements of two different types.
+TEST(ColladaDatabaseTypeName, FindsElementsOfEveryTypeOfThatNameInDocumentOrder) {
+    TempFile file{".dae",
+                  "<?xml version=\"1.0\"?>\n<COLLADA xmlns=\"http://www.collada.org/2005/11/"
+                  "COLLADASchema\" version=\"1.4.1\"><library_effects><effect id=\"fx\">"
+                  "<profile_COMMON><technique sid=\"first\"><lambert/></technique>"
+                  "</profile_COMMON></effect></library_effects><library_visual_scenes>"
+                  "<visual_scene id=\"vs\"><node/><extra><technique profile=\"second\"/></extra>"
+                  "</visual_scene></library_visual_scenes></COLLADA>"};
+    ColladaDocument document;
+    std::string reason;
+    ASSERT_TRUE(document.open(file.getPath(), reason)) << reason;
+    daeDatabase& database = *document.getDae().getDatabase();
+    ASSERT_EQ(database.getElementCount(nullptr, "technique"), 2u);
+    daeElement* technique = nullptr;
+    ASSERT_EQ(database.getElement(&technique, 0, nullptr, "technique"), DAE_OK);
+    EXPECT_EQ(technique->getAttribute("sid"), "first");
+    ASSERT_EQ(database.getElement(&technique, 1, nullptr, "technique"), DAE_OK);
+    EXPECT_EQ(technique->getAttribute("profile"), "second");
+    EXPECT_EQ(database.getElementCount(nullptr, "skin"), 0u);
+}
+
 }  // namespace

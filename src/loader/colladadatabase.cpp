@@ -4,6 +4,7 @@
 #include <dae/daeDocument.h>
 #include <dae/daeErrorHandler.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "loader/colladachildren.h"
@@ -84,7 +85,8 @@ void ColladaDatabase::indexTree(daeElement& root) {
         if (type >= byType.size()) byType.resize(type + 1);
         byType[type].push_back(element);
         if (const char* id = element->getID(); id != nullptr && *id != '\0') {
-            byId[id].push_back(element);
+            byId.push_back({id, element});
+            idsSorted = false;
         }
         children.clear();
         appendChildren(*element, children);
@@ -106,8 +108,7 @@ void ColladaDatabase::indexSids() {
 
 std::vector<daeElement*> ColladaDatabase::idLookup(const std::string& id) {
     index();
-    auto found = byId.find(id);
-    return found == byId.end() ? std::vector<daeElement*>() : found->second;
+    return withId(id);
 }
 
 void ColladaDatabase::typeLookup(daeInt typeID, std::vector<daeElement*>& matchingElements,
@@ -135,10 +136,11 @@ std::vector<daeElement*> ColladaDatabase::matching(daeString id, daeString type,
         if (document == nullptr) return {};
     }
     const std::vector<daeElement*>* candidates = &all;
+    std::vector<daeElement*> named;
     if (id != nullptr) {
-        auto found = byId.find(id);
-        if (found == byId.end()) return {};
-        candidates = &found->second;
+        named = withId(id);
+        if (named.empty()) return {};
+        candidates = &named;
     } else if (type != nullptr) {
         if (const std::vector<daeElement*>* typed = onlyTypeNamed(type)) {
             return inDocument(*typed, document);
@@ -153,6 +155,19 @@ std::vector<daeElement*> ColladaDatabase::matching(daeString id, daeString type,
         }
     }
     return typed;
+}
+
+std::vector<daeElement*> ColladaDatabase::withId(std::string_view id) {
+    auto byName = [](const Named& a, const Named& b) { return a.id < b.id; };
+    if (!idsSorted) {
+        // Stable: elements sharing an id stay in the order they were indexed.
+        std::stable_sort(byId.begin(), byId.end(), byName);
+        idsSorted = true;
+    }
+    auto [first, last] = std::equal_range(byId.begin(), byId.end(), Named{id, nullptr}, byName);
+    std::vector<daeElement*> elements;
+    for (auto named = first; named != last; ++named) elements.push_back(named->element);
+    return elements;
 }
 
 // The elements of the one type of that name; null when several types share it, as local types

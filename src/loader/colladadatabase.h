@@ -3,6 +3,7 @@
 #include <modules/daeSTLDatabase.h>
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -39,13 +40,22 @@ private:
     void indexSids();
     // Every element of the documents, the ones of a file only, or none when file names none.
     std::vector<daeElement*> matching(daeString id, daeString type, daeString file);
+    std::vector<daeElement*> withId(std::string_view id);
     const std::vector<daeElement*>* onlyTypeNamed(daeString type) const;
 
     bool indexed = false;
     bool sidsIndexed = false;
     std::vector<daeElement*> all;
     std::vector<std::vector<daeElement*>> byType;
-    std::unordered_map<std::string, std::vector<daeElement*>> byId;
+    // The DOM's own copies of the ids, which live as long as the document's elements and are
+    // not changed without the tables being marked stale. Sorted on the first lookup: a hash map
+    // made a node per id.
+    struct Named {
+        std::string_view id;
+        daeElement* element;
+    };
+    std::vector<Named> byId;
+    bool idsSorted = true;
     std::unordered_map<std::string, std::vector<daeElement*>> bySid;
 };
 

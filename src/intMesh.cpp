@@ -10,13 +10,13 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/logger.h"
 #include "geometry/polygontessellator.h"
 #include "intLibrary.h"
 #include "intPrimitive.h"
+#include "loader/cornernumbers.h"
 
 namespace zelvanor {
 
@@ -32,6 +32,7 @@ const char* const kSemantics[KIND_COUNT] = {"POSITION", "NORMAL", "TEXCOORD", "T
                                             "BINORMAL"};
 const std::size_t kDefaultStride[KIND_COUNT] = {3, 3, 2, 3, 3};
 constexpr std::uint32_t kNoIndex = UINT32_MAX;
+static_assert(KIND_COUNT == CornerNumbers::kInputs, "one index per input kind");
 
 int kindOf(const char* semantic) {
     if (semantic == nullptr) return -1;
@@ -274,16 +275,6 @@ private:
         return !sources[KIND_TEXCOORD].present() || sources[KIND_TEXCOORD].count >= vertices;
     }
 
-    using Corner = std::array<std::uint32_t, KIND_COUNT>;
-    struct CornerHash {
-        std::size_t operator()(const Corner& corner) const {
-            std::size_t hash = 0;
-            for (std::uint32_t value : corner) hash = hash * 1000003u ^ value;
-            return hash;
-        }
-    };
-    using CornerMap = std::unordered_map<Corner, std::uint32_t, CornerHash>;
-
     Layout layoutOf(const intPrimitive& primitive, const Sources& fromVertices) {
         Layout layout;
         const domInputLocalOffset* texcoord = texcoordInput(primitive.getInputs(), texcoordSet);
@@ -306,6 +297,14 @@ private:
         return layout;
     }
 
+    static std::array<std::size_t, CornerNumbers::kInputs> itemCounts(const Layout& layout) {
+        std::array<std::size_t, CornerNumbers::kInputs> counts{};
+        for (int kind = 0; kind < KIND_COUNT; ++kind) {
+            if (layout[kind].source.present()) counts[kind] = layout[kind].source.count;
+        }
+        return counts;
+    }
+
     // Separate indices per input: one new vertex per distinct index tuple.
     bool convertPerInput() {
         const Sources fromVertices = vertexSources(element);
@@ -321,16 +320,20 @@ private:
             }
         }
         std::array<AttributeList, KIND_COUNT> attributes;
-        std::map<std::array<const void*, KIND_COUNT>, CornerMap> tuplesPerLayout;
+        std::map<std::array<const void*, KIND_COUNT>, CornerNumbers> tuplesPerLayout;
         std::vector<std::uint32_t> triangles;
         for (std::size_t t = 0; t < primitives.size(); ++t) {
             const Layout& layout = layouts[t];
             std::array<const void*, KIND_COUNT> key;
             for (int kind = 0; kind < KIND_COUNT; ++kind) key[kind] = layout[kind].source.values;
             IndexList indices;
-            if (!triangulate(*primitives[t], layout[KIND_POSITION], triangles) ||
-                !deindex(*primitives[t], triangles, layout, used, tuplesPerLayout[key], attributes,
-                         indices)) {
+            if (!triangulate(*primitives[t], layout[KIND_POSITION], triangles)) {
+                return fail("Fatal: Mesh <triangles> index out of range");
+            }
+            CornerNumbers& known =
+                tuplesPerLayout.try_emplace(key, itemCounts(layout), triangles.size())
+                    .first->second;
+            if (!deindex(*primitives[t], triangles, layout, used, known, attributes, indices)) {
                 return fail("Fatal: Mesh <triangles> index out of range");
             }
             primitives[t]->getGroup()->setIndices(std::move(indices));
@@ -340,20 +343,21 @@ private:
     }
 
     bool deindex(const intPrimitive& primitive, const std::vector<std::uint32_t>& triangles,
-                 const Layout& layout, const std::array<bool, KIND_COUNT>& used, CornerMap& known,
-                 std::array<AttributeList, KIND_COUNT>& attributes, IndexList& indices) {
+                 const Layout& layout, const std::array<bool, KIND_COUNT>& used,
+                 CornerNumbers& known, std::array<AttributeList, KIND_COUNT>& attributes,
+                 IndexList& indices) {
         indices.resize(triangles.size());
-        known.reserve(known.size() + triangles.size());
+        known.reserve(triangles.size());
         for (std::size_t i = 0; i < triangles.size(); ++i) {
-            Corner corner;
+            CornerNumbers::Corner corner;
             corner.fill(kNoIndex);
             for (int kind = 0; kind < KIND_COUNT; ++kind) {
                 if (!layout[kind].source.present()) continue;
                 corner[kind] = primitive.value(triangles[i], layout[kind].offset);
                 if (corner[kind] >= layout[kind].source.count) return false;
             }
-            auto [entry, added] = known.try_emplace(
-                corner, static_cast<std::uint32_t>(attributes[KIND_POSITION].size()));
+            auto [number, added] =
+                known.number(corner, static_cast<std::uint32_t>(attributes[KIND_POSITION].size()));
             if (added) {
                 for (int kind = 0; kind < KIND_COUNT; ++kind) {
                     if (!used[kind]) continue;
@@ -362,7 +366,7 @@ private:
                                                    : math::Vec3());
                 }
             }
-            indices[i] = entry->second;
+            indices[i] = number;
         }
         return true;
     }

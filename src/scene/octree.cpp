@@ -84,6 +84,7 @@ void Octree::build(const std::vector<ISceneObject*>& objects) {
     std::vector<std::unique_ptr<geometry::Mesh>> copies;
     std::vector<ISceneObject*> placed;
     std::unordered_set<render::IRenderable*> seen;
+    seen.reserve(objects.size());
     for (ISceneObject* object : objects) {
         auto* mesh = dynamic_cast<geometry::Mesh*>(object->getRenderable());
         if (!mesh) continue;

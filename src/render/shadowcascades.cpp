@@ -107,5 +107,22 @@ Mat4 eyeToShadowTexture(const ShadowCascades& cascades, int cascade, const Mat4&
     return atlas.multiply(cascades.lightViewProjection[cascade]).multiply(eyeToWorld);
 }
 
+Mat4 windowToEye(const Mat4& projection, const std::array<int, 4>& viewport) {
+    const float x = static_cast<float>(viewport[0]);
+    const float y = static_cast<float>(viewport[1]);
+    const float width = static_cast<float>(viewport[2]);
+    const float height = static_cast<float>(viewport[3]);
+    Mat4 toDevice;
+    toDevice.set(0, 0, 2.0f / width);
+    toDevice.set(3, 0, -1.0f - 2.0f * x / width);
+    toDevice.set(1, 1, 2.0f / height);
+    toDevice.set(3, 1, -1.0f - 2.0f * y / height);
+    toDevice.set(2, 2, 2.0f);
+    toDevice.set(3, 2, -1.0f);
+    Mat4 deviceToEye(projection);
+    deviceToEye.invert();
+    return deviceToEye.multiply(toDevice);
+}
+
 }  // namespace render
 }  // namespace zelvanor

@@ -40,5 +40,9 @@ ShadowCascades fitShadowCascades(const math::Mat4& projection, const math::Vec3&
 // [0, 1] across the whole texture, z the depth to compare with.
 math::Mat4 eyeToShadowTexture(const ShadowCascades& cascades, int cascade, const math::Mat4& view);
 
+// Window coordinates as a fragment has them (pixels, with the viewport's offset; depth in
+// [0, 1]) to eye space of the given projection, before the division by w.
+math::Mat4 windowToEye(const math::Mat4& projection, const std::array<int, 4>& viewport);
+
 }  // namespace render
 }  // namespace zelvanor

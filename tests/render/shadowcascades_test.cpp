@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "support/case_name.h"
@@ -13,6 +14,7 @@ using zelvanor::math::Vec3;
 using zelvanor::render::eyeToShadowTexture;
 using zelvanor::render::fitShadowCascades;
 using zelvanor::render::ShadowCascades;
+using zelvanor::render::windowToEye;
 
 Mat4 perspective(float fovDegrees, float aspect, float nearest, float farthest) {
     const float f = 1.0f / std::tan(fovDegrees * 3.14159265f / 360.0f);
@@ -104,6 +106,26 @@ TEST_P(ShadowCascadesTest, EyePointsLandInTheirCascadesStrip) {
         EXPECT_LT(eye.x, static_cast<float>(i + 1) / ShadowCascades::kCount) << i;
         EXPECT_GT(eye.z, 0.0f);
         EXPECT_LT(eye.z, 1.0f);
+    }
+}
+
+// The lookup works from a fragment's window position and depth: they lead back to the eye-space
+// place that was drawn there, near and far, in a viewport that does not start at the corner.
+TEST_P(ShadowCascadesTest, WindowPositionsLeadBackToTheirEyePlace) {
+    const std::array<int, 4> viewport = {16, 8, 1024, 768};
+    const Mat4 fromWindow = windowToEye(projection(), viewport);
+    const float farthest = std::min(GetParam().farthest, ShadowCascades::kReach);
+    for (const Vec3& place : {Vec3(0.1f, -0.2f, -0.5f), Vec3(-3, 1.5f, -12), Vec3(20, -8, -60),
+                              Vec3(-0.3f * farthest, 0.1f * farthest, -0.95f * farthest)}) {
+        Vec3 window(place);
+        projection().transformPoint(window);
+        window = Vec3(viewport[0] + (window.x + 1) * 0.5f * viewport[2],
+                      viewport[1] + (window.y + 1) * 0.5f * viewport[3], (window.z + 1) * 0.5f);
+        fromWindow.transformPoint(window);
+        const float tolerance = 1e-3f * place.length();
+        EXPECT_NEAR(window.x, place.x, tolerance);
+        EXPECT_NEAR(window.y, place.y, tolerance);
+        EXPECT_NEAR(window.z, place.z, tolerance);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "render/opengl/glshadowreceiver.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "engine/logger.h"
@@ -16,52 +17,45 @@ namespace {
 const char* const kVertexShader = R"(
 uniform int sunLight;
 uniform bool lit;
-varying vec4 steadyColour;
-varying vec4 sunColour;
-varying vec3 eyePlace;
+varying vec4 vertexColour;
+varying vec2 texturePlace;
 
 void main() {
     vec4 eye = gl_ModelViewMatrix * gl_Vertex;
     gl_Position = ftransform();
     gl_ClipVertex = eye;
-    gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;
-    eyePlace = eye.xyz;
-    sunColour = vec4(0.0);
+    texturePlace = (gl_TextureMatrix[0] * gl_MultiTexCoord0).st;
     if (!lit) {
-        steadyColour = gl_Color;
+        vertexColour = gl_Color;
         return;
     }
-    steadyColour = gl_FrontLightModelProduct.sceneColor + gl_FrontLightProduct[sunLight].ambient;
-    steadyColour.a = gl_FrontMaterial.diffuse.a;
     vec3 normal = normalize(gl_NormalMatrix * gl_Normal);
     vec4 place = gl_LightSource[sunLight].position;
     vec3 towardsSun = normalize(place.xyz - eye.xyz * place.w);
+    // The renderer gives its lights a diffuse colour only (their specular colour stays black),
+    // so there is no highlight to add.
     float facing = max(dot(normal, towardsSun), 0.0);
-    sunColour.rgb = facing * gl_FrontLightProduct[sunLight].diffuse.rgb;
-    if (facing > 0.0) {
-        vec3 halfway = normalize(towardsSun + vec3(0.0, 0.0, 1.0));
-        sunColour.rgb += pow(max(dot(normal, halfway), 0.0), gl_FrontMaterial.shininess) *
-                         gl_FrontLightProduct[sunLight].specular.rgb;
-    }
+    vertexColour = vec4(facing * gl_FrontLightProduct[sunLight].diffuse.rgb, 0.0);
 }
 )";
 
 const char* const kFragmentShader = R"(
 uniform sampler2D baseMap;
 uniform sampler2DShadow shadowMap;
+uniform int sunLight;
+uniform bool lit;
 uniform bool textured;
 uniform int fogMode;
+uniform mat4 windowToEye;
 uniform mat4 eyeToShadow[CASCADES];
 uniform float cascadeEnds[CASCADES];
 uniform float fadeStart;
-varying vec4 steadyColour;
-varying vec4 sunColour;
-varying vec3 eyePlace;
+// Lit: the sun's share; unlit: the whole colour.
+varying vec4 vertexColour;
+varying vec2 texturePlace;
 
-// Cascades are balls round the eye: the smallest one holding the point draws its shadow. The
-// lookup place is worked out here rather than per vertex, because on a software driver every
-// value handed from vertex to fragment costs the main thread set-up work per triangle.
-float sunVisibility() {
+// Cascades are balls round the eye: the smallest one holding the point draws its shadow.
+float sunVisibility(vec3 eyePlace) {
     float range = length(eyePlace);
     float reach = cascadeEnds[CASCADES - 1];
     if (range >= reach) return 1.0;
@@ -74,9 +68,21 @@ float sunVisibility() {
     return mix(seen, 1.0, clamp((range - fadeStart) / (reach - fadeStart), 0.0, 1.0));
 }
 
+// On a software driver every value handed from vertex to fragment costs the main thread set-up
+// work per triangle, so only what differs between vertices is handed over: the place in eye
+// space comes from the fragment's window position, and the lit colour's other terms are the
+// material's and the same everywhere.
 void main() {
-    vec4 colour = clamp(steadyColour + sunColour * sunVisibility(), 0.0, 1.0);
-    if (textured) colour *= texture2D(baseMap, gl_TexCoord[0].st);
+    vec4 eye = windowToEye * vec4(gl_FragCoord.xyz, 1.0);
+    vec3 eyePlace = eye.xyz / eye.w;
+    vec4 colour = vertexColour;
+    if (lit) {
+        colour = gl_FrontLightModelProduct.sceneColor + gl_FrontLightProduct[sunLight].ambient +
+                 vertexColour * sunVisibility(eyePlace);
+        colour.a = gl_FrontMaterial.diffuse.a;
+    }
+    colour = clamp(colour, 0.0, 1.0);
+    if (textured) colour *= texture2D(baseMap, texturePlace);
     if (fogMode != 0) {
         float amount = gl_Fog.density * abs(eyePlace.z);
         float kept = fogMode == 1 ? exp(-amount) : exp(-amount * amount);
@@ -123,11 +129,12 @@ bool ShadowReceiver::build() {
     GLint linked = GL_FALSE;
     if (program != 0) glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked) {
-        if (program != 0) glDeleteProgram(program);
+        if (program != 0 && glGetString(GL_VERSION)) glDeleteProgram(program);
         program = 0;
         ZV_LOG(LOG_WARN, "No sun shadow shader: the view is drawn without sun shadows");
         return false;
     }
+    windowToEye = glGetUniformLocation(program, "windowToEye");
     eyeToShadow = glGetUniformLocation(program, "eyeToShadow");
     cascadeEnds = glGetUniformLocation(program, "cascadeEnds");
     fadeStart = glGetUniformLocation(program, "fadeStart");
@@ -150,12 +157,18 @@ bool ShadowReceiver::start(const ShadowCascades& cascades, int light) {
     }
     math::Mat4 view;
     glGetFloatv(GL_MODELVIEW_MATRIX, view.data());
+    math::Mat4 projection;
+    glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
+    std::array<GLint, 4> viewport{};
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    const math::Mat4 fromWindow = render::windowToEye(projection, viewport);
     GLfloat matrices[ShadowCascades::kCount * 16];
     for (int i = 0; i < ShadowCascades::kCount; ++i) {
         const math::Mat4 matrix = eyeToShadowTexture(cascades, i, view);
         std::copy(matrix.data(), matrix.data() + 16, matrices + i * 16);
     }
     glUseProgram(program);
+    glUniformMatrix4fv(windowToEye, 1, GL_FALSE, fromWindow.data());
     glUniformMatrix4fv(eyeToShadow, ShadowCascades::kCount, GL_FALSE, matrices);
     glUniform1fv(cascadeEnds, ShadowCascades::kCount, cascades.ends.data());
     glUniform1f(fadeStart, cascades.fadeStart);

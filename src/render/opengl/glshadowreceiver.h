@@ -30,6 +30,7 @@ private:
 
     GLuint program = 0;
     bool failed = false;
+    GLint windowToEye = -1;
     GLint eyeToShadow = -1;
     GLint cascadeEnds = -1;
     GLint fadeStart = -1;

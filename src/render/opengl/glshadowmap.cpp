@@ -16,9 +16,9 @@ constexpr GLfloat kConstantOffset = 4.0f;
 
 }  // namespace
 
+// Names are only made while drawing, and the renderer's owners make its context current before
+// they let it go.
 ShadowMap::~ShadowMap() {
-    // Without a current context the names go with the context.
-    if (!glGetString(GL_VERSION)) return;
     if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
     if (texture != 0) glDeleteTextures(1, &texture);
 }

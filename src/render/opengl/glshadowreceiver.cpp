@@ -111,8 +111,10 @@ GLuint compile(GLenum kind, const char* body) {
 
 }  // namespace
 
+// The program is only made while drawing, and the renderer's owners make its context current
+// before they let it go.
 ShadowReceiver::~ShadowReceiver() {
-    if (program != 0 && glGetString(GL_VERSION)) glDeleteProgram(program);
+    if (program != 0) glDeleteProgram(program);
 }
 
 bool ShadowReceiver::build() {
@@ -129,7 +131,7 @@ bool ShadowReceiver::build() {
     GLint linked = GL_FALSE;
     if (program != 0) glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked) {
-        if (program != 0 && glGetString(GL_VERSION)) glDeleteProgram(program);
+        if (program != 0) glDeleteProgram(program);
         program = 0;
         ZV_LOG(LOG_WARN, "No sun shadow shader: the view is drawn without sun shadows");
         return false;

@@ -45,4 +45,13 @@ std::string glbContainerRefusal(const std::vector<unsigned char>& bytes) {
     return "";
 }
 
+std::string_view glbJsonChunk(const std::vector<unsigned char>& bytes) {
+    scene::ByteReader in(bytes.data() + kHeaderBytes, bytes.size() - kHeaderBytes);
+    std::uint32_t length = 0;
+    in.readUInt32(length);
+    const char* text =
+        reinterpret_cast<const char*>(bytes.data()) + kHeaderBytes + kChunkHeaderBytes;
+    return {text, length};
+}
+
 }  // namespace zelvanor::gltf

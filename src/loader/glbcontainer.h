@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zelvanor::gltf {
@@ -10,5 +11,8 @@ namespace zelvanor::gltf {
 // counted from the chunk's header, so a chunk whose length overruns the container by up to its
 // 8-byte header would be copied from past the end of the input.
 std::string glbContainerRefusal(const std::vector<unsigned char>& bytes);
+
+// The JSON chunk's text of a container that glbContainerRefusal accepted.
+std::string_view glbJsonChunk(const std::vector<unsigned char>& bytes);
 
 }  // namespace zelvanor::gltf

@@ -9,14 +9,12 @@
 #include "engine/logger.h"
 #include "loader/glbcontainer.h"
 #include "loader/gltfrefusal.h"
+#include "loader/gltfrequirements.h"
 
 namespace zelvanor::gltf {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Extensions a document may require that this reader honours.
-const char* const kReadExtensions[] = {"KHR_materials_unlit", "KHR_mesh_quantization"};
 
 // What the file callbacks and the image callback learn while TinyGLTF parses.
 struct LoadState {
@@ -132,29 +130,16 @@ bool isBinary(const std::vector<unsigned char>& bytes) {
            bytes[3] == 'F';
 }
 
+// The document's JSON: the whole text, or a checked binary container's JSON chunk.
+std::string_view jsonText(const std::vector<unsigned char>& bytes) {
+    const char* text = reinterpret_cast<const char*>(bytes.data());
+    if (!isBinary(bytes)) return {text, bytes.size()};
+    return glbJsonChunk(bytes);
+}
+
 std::string firstLine(const std::string& text) {
     std::string line = text.substr(0, text.find('\n'));
     return line.empty() ? "unknown error" : line;
-}
-
-void checkVersion(const tinygltf::Model& model) {
-    const std::string& version = model.asset.version;
-    if (startsWith(version, "1.")) throw Refusal("glTF 1.0 documents are not read");
-    if (!startsWith(version, "2.")) throw Refusal("glTF version " + version + " is not read");
-}
-
-void checkRequiredExtensions(const tinygltf::Model& model) {
-    for (const std::string& name : model.extensionsRequired) {
-        if (name == "KHR_draco_mesh_compression") {
-            throw Refusal("uses Draco compression, which is not read");
-        }
-        if (name == "EXT_meshopt_compression" || name == "KHR_meshopt_compression") {
-            throw Refusal("uses meshopt compression, which is not read");
-        }
-        bool known = false;
-        for (const char* read : kReadExtensions) known = known || name == read;
-        if (!known) throw Refusal("requires extension " + name + ", which is not read");
-    }
 }
 
 }  // namespace
@@ -195,6 +180,8 @@ void Document::read(const std::vector<unsigned char>& bytes, const std::string& 
         const std::string why = glbContainerRefusal(bytes);
         if (!why.empty()) throw Refusal(why);
     }
+    const std::string why = requirementRefusal(jsonText(bytes));
+    if (!why.empty()) throw Refusal(why);
     LoadState state;
     state.folder = folder;
     state.model = loaded.get();
@@ -211,8 +198,6 @@ void Document::read(const std::vector<unsigned char>& bytes, const std::string& 
     if (!state.refusal.empty()) throw Refusal(state.refusal);
     if (!warning.empty()) ZV_LOG(LOG_INFO, "glTF: %s", firstLine(warning).c_str());
     if (!parsed) throw Refusal("not a valid glTF document: " + firstLine(error));
-    checkVersion(*loaded);
-    checkRequiredExtensions(*loaded);
 }
 
 }  // namespace zelvanor::gltf

@@ -50,6 +50,19 @@ const RefusalCase kRefusals[] = {
      "uses Draco compression, which is not read"},
     {"Meshopt", [](Builder& b) { return requiring(b, "EXT_meshopt_compression"); },
      "uses meshopt compression, which is not read"},
+    // As compressors write them: without the extension the accessors and views are not valid.
+    {"DracoAccessorWithoutView",
+     [](Builder& b) {
+         b.model.accessors[0].bufferView = -1;
+         return requiring(b, "KHR_draco_mesh_compression");
+     },
+     "uses Draco compression, which is not read"},
+    {"MeshoptViewPastBuffer",
+     [](Builder& b) {
+         b.model.bufferViews[1].byteLength = 1000;
+         return requiring(b, "EXT_meshopt_compression");
+     },
+     "uses meshopt compression, which is not read"},
     {"UnknownExtension", [](Builder& b) { return requiring(b, "KHR_texture_basisu"); },
      "requires extension KHR_texture_basisu, which is not read"},
     {"Version1",

@@ -28,7 +28,7 @@ inline ToolRun runTool(const std::string& arguments, const std::string& shellPre
                        const std::string& errors = "&1") {
     std::string command =
         shellPrefix + std::string(ORVANT_PREP_PATH) + " " + arguments + " 2>" + errors;
-    ToolRun run{-1, ""};
+    ToolRun run{-1, "", ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buffer;

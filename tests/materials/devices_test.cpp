@@ -9,6 +9,7 @@
 #include "materials/ctexture.h"
 #include "materials/material.h"
 #include "materials/materialdevice.h"
+#include "materials/nameonlytexture.h"
 #include "materials/shaderdevice.h"
 #include "materials/shaderprogram.h"
 
@@ -23,17 +24,10 @@ using zelvanor::materials::ShaderProgram;
 using zelvanor::materials::Uniform;
 using Log = std::vector<std::string>;
 
-class NamedTexture : public CTexture {
+// A texture the recording device knows by its name.
+class NamedTexture : public zelvanor::materials::NameOnlyTexture {
 public:
     explicit NamedTexture(const std::string& name) { setLabel(name); }
-    unsigned char* getPixels() override { return nullptr; }
-    bool loadImage(const std::string&) override { return false; }
-    void releaseImage() override {}
-    void prepareImage() override {}
-    int getImageWidth() override { return 0; }
-    int getImageHeight() override { return 0; }
-    int getImageDepth() override { return 0; }
-    int convertImage() override { return 0; }
 };
 
 class RecordingMaterialDevice final : public zelvanor::materials::IMaterialDevice {

@@ -5,9 +5,9 @@
 #include "geometry/mesh.h"
 #include "loader/cboloader.h"
 #include "loader/materialtable.h"
-#include "materials/ctexture.h"
 #include "materials/material.h"
 #include "materials/materialgroup.h"
+#include "materials/nameonlytexture.h"
 #include "math/simpletransform.h"
 #include "palette.h"
 #include "render/vertexdata.h"
@@ -20,19 +20,10 @@ namespace {
 using zelvanor::math::Vec3;
 using zelvanor::render::AttributeList;
 
-// A texture that is only a file name: the scene file stores names, and the generator has no
-// display to upload images to.
-class NamedTexture : public zelvanor::materials::CTexture {
+// The scene file stores texture names, and the generator has no display to upload images to.
+class NamedTexture : public zelvanor::materials::NameOnlyTexture {
 public:
     explicit NamedTexture(const std::string& file) { load(file); }
-    unsigned char* getPixels() override { return nullptr; }
-    bool loadImage(const std::string&) override { return false; }
-    void releaseImage() override {}
-    void prepareImage() override {}
-    int getImageWidth() override { return 0; }
-    int getImageHeight() override { return 0; }
-    int getImageDepth() override { return 0; }
-    int convertImage() override { return 0; }
 };
 
 std::string normalMapName(const std::string& file) {

@@ -1,17 +1,14 @@
 #include "world/treecachefile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <xxhash.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 
+#include "engine/atomicfile.h"
 #include "scene/bytereader.h"
 #include "scene/bytewriter.h"
 #include "world/inplacebvh.h"
@@ -114,22 +111,6 @@ bool readRecords(scene::ByteReader& in, std::size_t fileSize, std::vector<Cached
     return true;
 }
 
-std::string withErrno(const std::string& what) {
-    return what + ": " + std::strerror(errno);
-}
-
-bool writeAll(int fd, const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t written = ::write(fd, bytes, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 std::string headerBytes(const FileKey& source, std::uint64_t payloadHash,
                         const std::vector<TreeToWrite>& trees) {
     std::ostringstream stream;
@@ -191,8 +172,8 @@ bool writeTrees(int fd, const FileKey& source, std::vector<TreeToWrite>& trees,
         return false;
     }
     const std::string placeholder = headerBytes(source, 0, trees);
-    if (!writeAll(fd, placeholder.data(), placeholder.size())) {
-        reason = withErrno("cannot write");
+    if (!writeAllBytes(fd, placeholder.data(), placeholder.size())) {
+        reason = withErrnoText("cannot write");
         return false;
     }
     for (const TreeToWrite& tree : trees) {
@@ -203,24 +184,17 @@ bool writeTrees(int fd, const FileKey& source, std::vector<TreeToWrite>& trees,
         }
         std::memset(block.get() + tree.record.size, 0, padded - tree.record.size);
         XXH3_64bits_update(hash.get(), block.get(), padded);
-        if (!writeAll(fd, block.get(), padded)) {
-            reason = withErrno("cannot write");
+        if (!writeAllBytes(fd, block.get(), padded)) {
+            reason = withErrnoText("cannot write");
             return false;
         }
     }
     const std::string header = headerBytes(source, XXH3_64bits_digest(hash.get()), trees);
     if (pwrite(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) {
-        reason = withErrno("cannot write");
+        reason = withErrnoText("cannot write");
         return false;
     }
     return true;
-}
-
-// Files made here are readable as the process's file mask allows, as any other file it writes.
-void applyFileMask(int fd) {
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
 }
 
 }  // namespace
@@ -259,26 +233,12 @@ bool read(const unsigned char* bytes, std::size_t size, const FileKey& source,
 
 bool write(const std::string& path, const FileKey& source, std::vector<TreeToWrite>& trees,
            std::string& reason) {
-    const std::filesystem::path target(path);
-    std::string temporary =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        reason = withErrno("cannot create a file in " + target.parent_path().string());
-        return false;
-    }
-    applyFileMask(fd);
-    bool written = writeTrees(fd, source, trees, reason);
-    if (::close(fd) != 0 && written) {
-        reason = withErrno("cannot write");
-        written = false;
-    }
-    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        reason = withErrno("cannot replace " + path);
-        written = false;
-    }
-    if (!written) ::unlink(temporary.c_str());
-    return written;
+    return replaceFileAtomically(
+        path,
+        [&](int fd, const std::string&, std::string& why) {
+            return writeTrees(fd, source, trees, why);
+        },
+        reason);
 }
 
 }  // namespace treecache

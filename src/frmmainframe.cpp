@@ -67,6 +67,7 @@ FrmMainFrame::FrmMainFrame(wxWindow* parent, const wxString& title, const orvant
     zelvanor::CTextureManager::instance().setPath(".");
     SetClientSize(1024, 768);
     SetIcon(wxIcon(orvant_icon_xpm));
+    zelvanor::viewer::cutWhileLoading(*engine);
     loadDataFolder();
     if (splash) splash->Destroy();
     splash = nullptr;

@@ -123,9 +123,10 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
                 s.textureMs, s.textures, mib(s.textureBytes), mib(s.decodedTextureBytes));
     std::printf("  physics build   %9.1f ms  (%.1f ms CPU, %ld page faults)\n", s.physicsMs,
                 s.physicsCpuMs, s.physicsFaults);
-    std::printf("    tree caches   %s: %d trees read, %d built, %d files written, %.1f MiB\n",
-                s.cacheMode.c_str(), s.treesRead, s.treesBuilt, s.cacheFilesWritten,
-                mib(s.cacheBytes));
+    std::printf("    tree caches   %s: %d trees read, %d built, %d files written\n",
+                s.cacheMode.c_str(), s.treesRead, s.treesBuilt, s.cacheFilesWritten);
+    std::printf("    piece caches  %d files read, %d written; all caches %.1f MiB\n",
+                s.pieceFilesRead, s.pieceFilesWritten, mib(s.cacheBytes));
     std::printf("  compile/upload  %9.1f ms  (%ld page faults)\n", s.compileMs, s.compileFaults);
     std::printf("  other set-up    %9.1f ms\n", s.otherMs);
     std::printf("  raw read floor  %9.1f ms  (%.1f MiB, %s)\n", s.rawReadMs, mib(readBytes),
@@ -182,7 +183,8 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         "\"other\":%.1f},"
         "\"bytes_read\":%llu,\"texture_bytes\":%llu,\"decoded_texture_bytes\":%llu,"
         "\"raw_read_ms\":%.1f,\"cold\":%s,\"caches\":{\"mode\":\"%s\",\"trees_read\":%d,"
-        "\"trees_built\":%d,\"files_written\":%d,\"bytes\":%llu},\"frames\":%zu,\"frame_ms\":{"
+        "\"trees_built\":%d,\"files_written\":%d,\"piece_files_read\":%d,"
+        "\"piece_files_written\":%d,\"bytes\":%llu},\"frames\":%zu,\"frame_ms\":{"
         "\"median\":%.3f,\"p95\":%."
         "3f,"
         "\"max\":%.3f},\"frame_cpu_ms\":{\"median\":%.3f,\"p95\":%.3f,\"max\":%.3f},"
@@ -202,10 +204,11 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         static_cast<unsigned long long>(s.textureBytes),
         static_cast<unsigned long long>(s.decodedTextureBytes), s.rawReadMs,
         s.cold ? "true" : "false", s.cacheMode.c_str(), s.treesRead, s.treesBuilt,
-        s.cacheFilesWritten, static_cast<unsigned long long>(s.cacheBytes), f.size(), wall.median,
-        wall.p95, wall.max, cpu.median, cpu.p95, cpu.max, tested.mean, nodes.mean, submitted.mean,
-        triangles.mean, draws.mean, materials.mean, binds.mean, allocations.median, visible.mean,
-        visible.max, submittedPerVisible, static_cast<unsigned long long>(tour.idealFrameTriangles),
+        s.cacheFilesWritten, s.pieceFilesRead, s.pieceFilesWritten,
+        static_cast<unsigned long long>(s.cacheBytes), f.size(), wall.median, wall.p95, wall.max,
+        cpu.median, cpu.p95, cpu.max, tested.mean, nodes.mean, submitted.mean, triangles.mean,
+        draws.mean, materials.mean, binds.mean, allocations.median, visible.mean, visible.max,
+        submittedPerVisible, static_cast<unsigned long long>(tour.idealFrameTriangles),
         static_cast<unsigned long long>(tour.idealTriangles), tour.imagesChecked ? "true" : "false",
         check.maxShare, check.framesOver, run.peakResidentKb, pacing.intervalsMs.size(), paced.min,
         paced.median, paced.max, paced.outside);

@@ -15,6 +15,7 @@
 #include "camera/cprojection.h"
 #include "engine/project.h"
 #include "loader/cboloader.h"
+#include "loader/piececachefile.h"
 #include "materials/ctexture.h"
 #include "mendral/ctexturemanager.h"
 #include "scene/camera.h"
@@ -115,9 +116,15 @@ void loadFiles(zelvanor::Engine& engine, const std::vector<std::string>& paths,
 
 std::vector<std::string> cacheFiles(const std::vector<std::string>& paths) {
     std::vector<std::string> caches;
-    for (const std::string& path : paths)
+    for (const std::string& path : paths) {
         caches.push_back(zelvanor::world::treecache::pathFor(path));
+        caches.push_back(zelvanor::piececache::pathFor(path));
+    }
     return caches;
+}
+
+bool isCacheFile(const std::string& path) {
+    return zelvanor::world::treecache::isCacheFile(path) || zelvanor::piececache::isCacheFile(path);
 }
 
 void removeCaches(const std::vector<std::string>& paths) {
@@ -131,6 +138,8 @@ void noteCaches(zelvanor::Engine& engine, const std::vector<std::string>& paths,
     figures.treesRead = world->cacheFigures().treesRead;
     figures.treesBuilt = world->cacheFigures().treesBuilt;
     figures.cacheFilesWritten = world->cacheFigures().filesWritten;
+    figures.pieceFilesRead = engine.pieceCacheFigures().filesRead;
+    figures.pieceFilesWritten = engine.pieceCacheFigures().filesWritten;
     for (const std::string& cache : cacheFiles(paths)) figures.cacheBytes += fileSize(cache);
 }
 
@@ -140,8 +149,7 @@ std::vector<std::string> listFiles(const std::string& folder) {
     std::vector<std::string> paths;
     std::error_code error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
-        if (entry.is_regular_file() &&
-            !zelvanor::world::treecache::isCacheFile(entry.path().string())) {
+        if (entry.is_regular_file() && !isCacheFile(entry.path().string())) {
             paths.push_back(std::filesystem::absolute(entry.path()).lexically_normal().string());
         }
     }
@@ -177,7 +185,9 @@ zelvanor::Engine* startViewer(const std::string& dataFolder, zelvanor::Edition e
     engine->resize(static_cast<float>(width), static_cast<float>(height));
     if (figures.cacheMode == "off") {
         static_cast<zelvanor::world::BulletWorld*>(engine->getWorld())->setCaching(false);
+        engine->setDerivedCaching(false);
     }
+    zelvanor::viewer::cutWhileLoading(*engine);
     zelvanor::Project::instance().setNavigation(new zelvanor::CCamera(),
                                                 new zelvanor::CProjection(), new zelvanor::CSize());
     zelvanor::CTextureManager::instance().setPath(".");

@@ -39,6 +39,7 @@ struct StartupFigures {
     // are ("warm"), removed first and written again ("cold"), or neither read nor written ("off").
     std::string cacheMode = "warm";
     int treesRead = 0, treesBuilt = 0, cacheFilesWritten = 0;
+    int pieceFilesRead = 0, pieceFilesWritten = 0;
     std::uint64_t cacheBytes = 0;  // the cache files beside the data after start-up
     std::size_t files = 0;
     std::vector<std::pair<std::string, double>> fileMs;  // each data file, textures included

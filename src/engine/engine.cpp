@@ -114,7 +114,7 @@ LoadResult Engine::readFile(const std::string& path) {
         case FilePath::TYPE_COLLADA:
             return SceneFactory().load(scene, file.toUri());
         case FilePath::TYPE_SCENE:
-            return CboLoader::load(scene, file.toNativePath());
+            return readSceneFile(file.toNativePath());
         case FilePath::TYPE_GLTF: {
             std::string reason;
             if (GltfLoader::load(scene, file.toNativePath(), &reason)) return LoadResult();
@@ -123,6 +123,12 @@ LoadResult Engine::readFile(const std::string& path) {
         default:
             return LoadResult();
     }
+}
+
+LoadResult Engine::readSceneFile(const std::string& path) {
+    auto* octreeScene = dynamic_cast<scene::OctreeScene*>(scene);
+    if (!octreeScene || pieceRule.maxTriangles < 1) return CboLoader::load(scene, path);
+    return loadInPieces(*octreeScene, path, pieceRule, derivedCaching, pieceFigures);
 }
 
 bool Engine::saveScene(std::string format, std::string path, std::string* error) {

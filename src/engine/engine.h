@@ -3,12 +3,14 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/edition.h"
 #include "engine/fixedsteps.h"
 #include "engine/loadresult.h"
 #include "engine/viewpointtable.h"
+#include "loader/piececache.h"
 
 namespace zelvanor {
 
@@ -49,6 +51,11 @@ public:
     // "dae" and glTF ("gltf", "glb") documents and "cbo" scene files are read into the scene;
     // other kinds are ignored (ok). A failure is logged here, once, and returned.
     LoadResult loadFile(const std::string& path);
+    // Scene files loaded from now on have their large objects cut by rule (none by default),
+    // through the piece caches beside them unless derived caching is off.
+    void setPieceRule(PieceRule rule) { pieceRule = std::move(rule); }
+    void setDerivedCaching(bool enabled) { derivedCaching = enabled; }
+    const PieceCacheFigures& pieceCacheFigures() const { return pieceFigures; }
     // Only the exact format "CBO" writes anything. False, with the reason in error when given,
     // when no scene file was written.
     bool saveScene(std::string format, std::string path, std::string* error = nullptr);
@@ -108,6 +115,7 @@ private:
     // What the engine's scene hands itself to when drawn.
     static scene::ISceneRenderer* sceneRenderer();
     LoadResult readFile(const std::string& path);
+    LoadResult readSceneFile(const std::string& path);
     // The scene's objects that are not in before.
     std::vector<scene::ISceneObject*> objectsAddedSince(
         const std::vector<scene::ISceneObject*>& before);
@@ -133,6 +141,9 @@ private:
     Clock clock = &Engine::processClock;
     FixedSteps physicsSteps;
     Edition edition;
+    PieceRule pieceRule;
+    bool derivedCaching = true;
+    PieceCacheFigures pieceFigures;
 };
 
 // Allocator setting the engine applies at init; benchmarks of the loading paths apply it too.

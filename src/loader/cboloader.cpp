@@ -104,9 +104,15 @@ std::string texturePath(const std::string& stored, const std::string& sceneFile)
 
 class SceneReader {
 public:
-    SceneReader(scene::IScene* scene, const std::string& path, FileBytes& bytes,
+    // The scene starts at offset in bytes; stored texture names are relative to path's folder.
+    SceneReader(scene::IScene* scene, const std::string& path, FileBytes& bytes, std::size_t offset,
                 CboLoader::LoadNotes* notes)
-        : scene(scene), path(path), bytes(bytes), in(bytes.data(), bytes.size()), notes(notes) {}
+        : scene(scene),
+          path(path),
+          bytes(bytes),
+          start(offset),
+          in(bytes.data() + offset, bytes.size() - offset),
+          notes(notes) {}
 
     bool read() {
         std::string type;
@@ -118,7 +124,7 @@ public:
         if (count < 0) return fail("negative object count", in.offset() - 4);
         for (std::int32_t i = 0; i < count; ++i) {
             if (!readObject()) return false;
-            bytes.releaseBefore(in.offset());
+            bytes.releaseBefore(start + in.offset());
         }
         return true;
     }
@@ -381,6 +387,7 @@ private:
     scene::IScene* scene;
     std::string path;
     FileBytes& bytes;
+    std::size_t start;
     ByteReader in;
     CboLoader::LoadNotes* notes;
     std::vector<std::unique_ptr<scene::ISceneObject>> objects;
@@ -394,10 +401,16 @@ private:
 }  // namespace
 
 LoadResult CboLoader::load(scene::IScene* scene, const std::string& path, LoadNotes* notes) {
+    return loadAt(scene, path, 0, path, notes);
+}
+
+LoadResult CboLoader::loadAt(scene::IScene* scene, const std::string& path, std::size_t offset,
+                             const std::string& textureBase, LoadNotes* notes) {
     FileBytes bytes;
     if (!bytes.open(path)) return LoadResult::failure(path, "cannot open the file");
-    totals().bytesRead += bytes.size();
-    SceneReader reader(scene, path, bytes, notes);
+    if (bytes.size() < offset) return LoadResult::failure(path, "the file is too short");
+    totals().bytesRead += bytes.size() - offset;
+    SceneReader reader(scene, textureBase, bytes, offset, notes);
     const bool read = reader.read();
     // Whatever was read after the cut is zeros, not the file.
     if (bytes.wasCut())

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -45,9 +47,19 @@ public:
     // notes, when given.
     [[nodiscard]] static LoadResult load(scene::IScene* scene, const std::string& path,
                                          LoadNotes* notes = nullptr);
+    // The same for a scene stored from offset on in the file at path (behind a header of its
+    // own), whose texture names are relative to the folder of textureBase.
+    [[nodiscard]] static LoadResult loadAt(scene::IScene* scene, const std::string& path,
+                                           std::size_t offset, const std::string& textureBase,
+                                           LoadNotes* notes = nullptr);
     // Writes the scene, replacing any file at path; false (and an ERROR) when it failed, with the
     // reason in error when given.
     static bool save(scene::IScene* scene, const std::string& path, std::string* error = nullptr);
+    // Writes the given objects of the scene as a scene file of their own to stream, from its
+    // position on, with texture names relative to the folder of textureBase; false with the
+    // reason when something could not be written.
+    static bool write(scene::IScene* scene, const std::vector<scene::ISceneObject*>& objects,
+                      std::ostream& stream, const std::string& textureBase, std::string& error);
 
     // Factories by the type names the file stores; null for any other name.
     static scene::ISceneObject* createObject(const std::string& type);

@@ -53,8 +53,8 @@ bool writeVertexBlock(ByteWriter& out, render::VertexData& data) {
 }
 
 // The first object whose uploaded geometry cannot be read back; null when every one can.
-scene::ISceneObject* unreadableObject(scene::IScene* scene) {
-    for (scene::ISceneObject* object : *scene->getAllObjects()) {
+scene::ISceneObject* unreadableObject(const scene::IScene::ObjectList& objects) {
+    for (scene::ISceneObject* object : objects) {
         render::IRenderable* renderable = object->renderable();
         if (renderable && !render::canReadBackAttributes(*renderable->getVertexData())) {
             return object;
@@ -130,12 +130,10 @@ public:
         : scene(scene), out(stream), path(path) {}
 
     // False when some geometry could not be read back and was written incomplete.
-    bool write() {
+    bool write(const scene::IScene::ObjectList& objects) {
         std::string type = scene->getTypeName();
         out.writeString(type);
         ZV_LOG(LOG_INFO, "[Writing] scene type: %s", type.c_str());
-        // A copy: the scene reuses its answer list for other queries.
-        scene::IScene::ObjectList objects = *scene->getAllObjects();
         out.writeInt32(static_cast<std::int32_t>(objects.size()));
         for (scene::ISceneObject* object : objects) writeObject(*object);
         return complete;
@@ -244,9 +242,11 @@ private:
 
 // Writes the file; the ERROR line that says why it was not written, empty when it was.
 std::string writeSceneFile(scene::IScene* scene, const std::string& path) {
+    // A copy: the scene reuses its answer list for other queries.
+    const scene::IScene::ObjectList objects = *scene->getAllObjects();
     // A compiled scene keeps its normals and texture coordinates on the graphics card only; a
     // file without them would load as a different scene, so refuse before touching the file.
-    if (scene::ISceneObject* object = unreadableObject(scene)) {
+    if (scene::ISceneObject* object = unreadableObject(objects)) {
         return formatMessage(
             "Cannot write file: %s: the geometry of object %s was uploaded and cannot be read back "
             "from the graphics card",
@@ -255,7 +255,7 @@ std::string writeSceneFile(scene::IScene* scene, const std::string& path) {
     std::ofstream stream(path, std::ios::binary | std::ios::trunc);
     if (!stream) return formatMessage("Cannot open file: %s", path.c_str());
     SceneWriter writer(scene, stream, path);
-    bool complete = writer.write();
+    bool complete = writer.write(objects);
     stream.close();
     if (writer.output().hasOverlongString()) {
         const std::string& name = writer.output().firstOverlongString();
@@ -299,6 +299,25 @@ std::string CboLoader::storedTextureName(const std::string& fileName,
     const fs::path relative =
         texture.lexically_normal().lexically_relative(scene.parent_path().lexically_normal());
     return relative.empty() ? storedTextureName(fileName) : relative.generic_string();
+}
+
+bool CboLoader::write(scene::IScene* scene, const std::vector<scene::ISceneObject*>& objects,
+                      std::ostream& stream, const std::string& textureBase, std::string& error) {
+    if (scene::ISceneObject* object = unreadableObject(objects)) {
+        error = "the geometry of object " + object->getName() + " was uploaded";
+        return false;
+    }
+    SceneWriter writer(scene, stream, textureBase);
+    const bool complete = writer.write(objects);
+    if (writer.output().hasOverlongString()) {
+        error = "a name is longer than a scene file holds";
+        return false;
+    }
+    if (!stream || !complete) {
+        error = "cannot write";
+        return false;
+    }
+    return true;
 }
 
 bool CboLoader::save(scene::IScene* scene, const std::string& path, std::string* error) {

@@ -31,6 +31,10 @@ constexpr float kWalkerMass = 80.0f;
 // The brake the walker stands with while no key drives it.
 constexpr float kRestBrake = 100.0f;
 
+bool isKeptWhole(scene::ISceneObject& object) {
+    return object.getName() == kWaterObject;
+}
+
 Viewport* blackViewport(Engine& engine) {
     Viewport* view = engine.createViewport();
     view->setBackground(Vec4(0.0f, 0.0f, 0.0f, 1.0f));
@@ -67,6 +71,10 @@ scene::Camera* addInactiveCamera(scene::IScene& scene, const char* name, Viewpor
 
 const char* const kMainCamera = "MainCamera";
 
+void cutWhileLoading(Engine& engine) {
+    engine.setPieceRule({kPieceTriangles, isKeptWhole});
+}
+
 // The physics world hears of every cut, so that the collision trees of the pieces are kept
 // with the file they came from.
 void rightSizeObjects(Engine& engine) {
@@ -74,8 +82,7 @@ void rightSizeObjects(Engine& engine) {
     if (!octreeScene) return;
     world::IWorld* world = engine.getWorld();
     octreeScene->splitLargeObjects(
-        kPieceTriangles,
-        [](scene::ISceneObject& object) { return object.getName() == kWaterObject; },
+        kPieceTriangles, isKeptWhole,
         [world](scene::ISceneObject* whole, const scene::IScene::ObjectList& pieces) {
             if (world) world->replaceSourceObject(whole, pieces);
         });

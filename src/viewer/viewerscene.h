@@ -15,7 +15,12 @@ namespace viewer {
 
 extern const char* const kMainCamera;
 
-// Cuts the loaded town's large objects into culling-sized pieces (the river surface stays whole).
+// Has the town's scene files cut into culling-sized pieces as they load, through the piece
+// caches beside them. Before the files are loaded.
+void cutWhileLoading(Engine& engine);
+
+// Cuts the loaded town's large objects into culling-sized pieces (the river surface stays whole):
+// those of documents, and of scene files loaded before cutWhileLoading.
 void rightSizeObjects(Engine& engine);
 
 // Cuts the town's large objects into culling-sized pieces, then adds what every visit starts with

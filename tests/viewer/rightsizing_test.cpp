@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/engine.h"
@@ -12,6 +13,7 @@
 #include "support/temp_files.h"
 #include "viewer/viewerscene.h"
 #include "world/bulletworld.h"
+#include "world/treecachefile.h"
 
 namespace zelvanor {
 namespace {
@@ -72,6 +74,45 @@ TEST(RightSizingTest, PiecesKeepTheirCollisionTreesBesideTheirFile) {
     const world::BulletWorld::CacheFigures second = startCutting(town, pieces);
     EXPECT_EQ(first.treesBuilt, second.treesRead);
     EXPECT_EQ(0, second.treesBuilt);
+}
+
+struct CutStart {
+    PieceCacheFigures pieces;
+    world::BulletWorld::CacheFigures trees;
+    std::size_t objects = 0;
+};
+
+CutStart startCuttingWhileLoading(const std::string& path) {
+    Engine engine;
+    EXPECT_TRUE(engine.init(false, ""));
+    viewer::cutWhileLoading(engine);
+    EXPECT_TRUE(engine.loadFile(path));
+    viewer::rightSizeObjects(engine);
+    engine.getWorld()->build();
+    return {engine.pieceCacheFigures(),
+            static_cast<world::BulletWorld*>(engine.getWorld())->cacheFigures(),
+            engine.getScene()->getAllObjects()->size()};
+}
+
+// Cut while loading, the pieces are kept beside the file with their collision trees: a second
+// start reads both, and ends with the same objects as a start that cut after loading.
+TEST(RightSizingTest, ASecondStartReadsThePiecesAndTheirTrees) {
+    orvant::test::TempDir dir;
+    const std::string town = writeLargeFloor(dir);
+    std::size_t cutAfter = 0;
+    startCutting(town, cutAfter);
+    std::filesystem::remove(world::treecache::pathFor(town));
+
+    const CutStart first = startCuttingWhileLoading(town);
+    EXPECT_EQ(cutAfter, first.objects);
+    EXPECT_EQ(1, first.pieces.filesWritten);
+    EXPECT_EQ(static_cast<int>(cutAfter), first.trees.treesBuilt);
+
+    const CutStart second = startCuttingWhileLoading(town);
+    EXPECT_EQ(cutAfter, second.objects);
+    EXPECT_EQ(1, second.pieces.filesRead);
+    EXPECT_EQ(first.trees.treesBuilt, second.trees.treesRead);
+    EXPECT_EQ(0, second.trees.treesBuilt);
 }
 
 }  // namespace

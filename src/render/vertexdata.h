@@ -85,6 +85,9 @@ public:
     virtual void setGenericAttribute(int number, AttributeList list, unsigned location) = 0;
     virtual void setAttributeLocation(int number, unsigned location) = 0;
     virtual bool upload() = 0;
+    // Uploads when the data is first bound for drawing instead of now, so that what is never
+    // drawn costs the driver nothing; data that binds nothing uploads now.
+    virtual void uploadAtFirstBind() { upload(); }
     virtual void bind(int mask) = 0;
     virtual void bindAll() = 0;
     virtual void unbind() = 0;

@@ -111,11 +111,13 @@ Light* OctreeScene::getLight(const std::string& wanted) {
     return nullptr;
 }
 
+// Each mesh goes to the driver when first drawn: a town's pieces out of sight or hidden cost
+// neither the upload at start nor the driver's copy.
 void OctreeScene::uploadRenderable(render::IRenderable* renderable) {
     if (!renderable) return;
-    renderable->getVertexData()->upload();
+    renderable->getVertexData()->uploadAtFirstBind();
     for (materials::IMaterialGroup* group : renderable->getMaterialGroups(-1)) {
-        group->getIndexData()->upload();
+        group->getIndexData()->uploadAtFirstBind();
     }
 }
 

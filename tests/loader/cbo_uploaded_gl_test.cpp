@@ -5,6 +5,7 @@
 #include "cbo_fixture.h"
 #include "geometry/mesh.h"
 #include "loader/cboloader.h"
+#include "materials/imaterialgroup.h"
 #include "materials/material.h"
 #include "materials/materialgroup.h"
 #include "math/simpletransform.h"
@@ -54,6 +55,19 @@ zelvanor::render::VertexData& verticesOf(zelvanor::scene::IScene& scene) {
     return *scene.getAllObjects()->front()->getRenderable()->getVertexData();
 }
 
+// Compiles the scene and binds its geometry as its first draw does, which uploads it.
+bool compileAndDraw(zelvanor::scene::IScene& scene) {
+    if (!scene.compile()) return false;
+    zelvanor::render::IRenderable& mesh = *scene.getAllObjects()->front()->getRenderable();
+    mesh.getVertexData()->bindAll();
+    mesh.getVertexData()->unbind();
+    for (zelvanor::materials::IMaterialGroup* group : mesh.getMaterialGroups(-1)) {
+        group->getIndexData()->bindAll();
+        group->getIndexData()->unbind();
+    }
+    return true;
+}
+
 class CboUploadedGLTest : public orvant::test::GLTest {};
 
 // The viewer's save command always meets a compiled scene: the file must still hold everything.
@@ -65,7 +79,7 @@ TEST_F(CboUploadedGLTest, ACompiledSceneIsWrittenWithTheGeometryReadBack) {
         if (built) {
             ASSERT_TRUE(scene.build());
         }
-        ASSERT_TRUE(scene.compile());
+        ASSERT_TRUE(compileAndDraw(scene));
         ASSERT_TRUE(verticesOf(scene).getAttribute(ATTRIBUTE_NORMAL).empty());
 
         ASSERT_TRUE(zelvanor::CboLoader::save(&scene, path)) << built;
@@ -87,7 +101,7 @@ TEST_F(CboUploadedGLTest, GeometryThatCannotBeReadBackIsRefusedBeforeTheFileIsTo
     cbotest::writeFile(path, "previous scene");
     zelvanor::scene::OctreeScene scene;
     fill(scene);
-    ASSERT_TRUE(scene.compile());
+    ASSERT_TRUE(compileAndDraw(scene));
     // The normals' buffer goes away behind the mesh's back, as with a lost context.
     auto& vertices = dynamic_cast<zelvanor::render::GLVertexArray&>(verticesOf(scene));
     GLuint normals = vertices.getBuffer(ATTRIBUTE_NORMAL);
@@ -100,6 +114,22 @@ TEST_F(CboUploadedGLTest, GeometryThatCannotBeReadBackIsRefusedBeforeTheFileIsTo
         logs.has("ERROR", "the geometry of object wall was uploaded and cannot be read back"))
         << logs.text();
     std::remove(path.c_str());
+}
+
+// Compiling hands nothing to the driver: each mesh goes there when first drawn.
+TEST_F(CboUploadedGLTest, CompiledGeometryIsUploadedAtItsFirstDraw) {
+    zelvanor::scene::OctreeScene scene;
+    fill(scene);
+    ASSERT_TRUE(scene.compile());
+    auto& vertices = dynamic_cast<zelvanor::render::GLVertexArray&>(verticesOf(scene));
+    EXPECT_FALSE(vertices.isUploaded());
+    EXPECT_EQ(kNormals, vertices.getAttribute(ATTRIBUTE_NORMAL));
+
+    vertices.bind(zelvanor::render::BIND_POSITION);
+    vertices.unbind();
+    EXPECT_TRUE(vertices.isUploaded());
+    EXPECT_NE(0u, vertices.getBuffer(ATTRIBUTE_NORMAL));
+    EXPECT_TRUE(vertices.getAttribute(ATTRIBUTE_NORMAL).empty());
 }
 
 }  // namespace

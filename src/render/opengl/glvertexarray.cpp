@@ -127,6 +127,7 @@ const IndexList& GLVertexArray::getIndexList() const {
 
 bool GLVertexArray::upload() {
     uploaded = true;
+    uploadPending = false;
     for (int number = kLastFixedAttribute; number >= ATTRIBUTE_POSITION; --number) {
         if (!getAttribute(number).empty()) uploadAttribute(number);
     }
@@ -198,7 +199,12 @@ void GLVertexArray::bindGenericArrays() {
     }
 }
 
+void GLVertexArray::uploadIfPending() {
+    if (uploadPending) upload();
+}
+
 void GLVertexArray::bindAll() {
+    uploadIfPending();
     if (!uploaded) {
         bindClientArrays();
         bindGenericArrays();
@@ -212,6 +218,7 @@ void GLVertexArray::bindAll() {
 }
 
 void GLVertexArray::bind(int mask) {
+    uploadIfPending();
     if (!uploaded) {
         bindClientArrays();
         return;

@@ -21,6 +21,7 @@ public:
     void setGenericAttribute(int number, AttributeList list, unsigned location) override;
     void setAttributeLocation(int number, unsigned location) override;
     bool upload() override;
+    void uploadAtFirstBind() override { uploadPending = !uploaded; }
     void bind(int mask) override;
     void bindAll() override;
     void unbind() override;
@@ -45,11 +46,13 @@ private:
     void bindBufferArray(int number);
     void bindGenericArrays();
     unsigned givenUpBuffer(int number) const;
+    void uploadIfPending();
     bool isReadable(int number, unsigned buffer) const;
 
     std::array<unsigned, ATTRIBUTE_COUNT> buffers{};
     std::array<unsigned, kGenericAttributes> locations{};
     bool uploaded = false;
+    bool uploadPending = false;
     // Client-side edge flags: OpenGL reads one byte per vertex, the list holds three floats.
     std::vector<std::uint8_t> edgeFlags;
 };

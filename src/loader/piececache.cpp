@@ -3,12 +3,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/atomicfile.h"
 #include "engine/filekey.h"
+#include "engine/hashingfileoutput.h"
 #include "engine/logger.h"
 #include "engine/mappedfile.h"
 #include "loader/cboloader.h"
@@ -58,21 +58,18 @@ bool cacheMatches(const std::string& source, const PieceRule& rule, FileKey& key
 }
 
 // The payload goes in after a placeholder header, which is replaced once its hash is known.
-bool writeCacheBody(int fd, const std::string& temporary, scene::OctreeScene& scene,
-                    const ObjectList& objects, const std::string& source,
-                    piececache::Header& header, std::string& reason) {
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        stream << piececache::headerBytes(header);
-        if (!CboLoader::write(&scene, objects, stream, source, reason)) return false;
-        stream.close();
-        if (!stream) {
-            reason = withErrnoText("cannot write");
-            return false;
-        }
+bool writeCacheBody(int fd, scene::OctreeScene& scene, const ObjectList& objects,
+                    const std::string& source, piececache::Header& header, std::string& reason) {
+    const std::string placeholder = piececache::headerBytes(header);
+    if (!writeAllBytes(fd, placeholder.data(), placeholder.size())) {
+        reason = withErrnoText("cannot write");
+        return false;
     }
-    if (!hashFileFrom(temporary, piececache::kHeaderSize, header.payloadHash)) {
-        reason = "cannot read back what was written";
+    HashingFileOutput payload(fd);
+    if (!CboLoader::write(&scene, objects, payload, source, reason)) return false;
+    header.payloadHash = payload.hash();
+    if (!payload) {
+        reason = withErrnoText("cannot write");
         return false;
     }
     const std::string bytes = piececache::headerBytes(header);
@@ -90,8 +87,8 @@ bool writeCache(scene::OctreeScene& scene, const ObjectList& objects, const std:
     header.source = key;
     return replaceFileAtomically(
         piececache::pathFor(source),
-        [&](int fd, const std::string& temporary, std::string& why) {
-            return writeCacheBody(fd, temporary, scene, objects, source, header, why);
+        [&](int fd, const std::string&, std::string& why) {
+            return writeCacheBody(fd, scene, objects, source, header, why);
         },
         reason);
 }

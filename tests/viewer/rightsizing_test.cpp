@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "geometry/mesh.h"
+#include "loader/piececachefile.h"
 #include "materials/materialgroup.h"
 #include "math/simpletransform.h"
 #include "render/vertexdata.h"
@@ -113,6 +114,19 @@ TEST(RightSizingTest, ASecondStartReadsThePiecesAndTheirTrees) {
     EXPECT_EQ(1, second.pieces.filesRead);
     EXPECT_EQ(first.trees.treesBuilt, second.trees.treesRead);
     EXPECT_EQ(0, second.trees.treesBuilt);
+}
+
+// A piece cache met in the data folder is no town file: loading it adds nothing and fails nothing.
+TEST(RightSizingTest, ThePieceCacheItselfLoadsAsNothing) {
+    orvant::test::TempDir dir;
+    const std::string town = writeLargeFloor(dir);
+    startCuttingWhileLoading(town);
+    ASSERT_TRUE(std::filesystem::exists(piececache::pathFor(town)));
+    Engine engine;
+    ASSERT_TRUE(engine.init(false, ""));
+    viewer::cutWhileLoading(engine);
+    EXPECT_TRUE(engine.loadFile(piececache::pathFor(town)));
+    EXPECT_TRUE(engine.getScene()->getAllObjects()->empty());
 }
 
 }  // namespace

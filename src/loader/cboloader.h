@@ -51,7 +51,13 @@ public:
     // own), whose texture names are relative to the folder of textureBase.
     [[nodiscard]] static LoadResult loadAt(scene::IScene* scene, const std::string& path,
                                            std::size_t offset, const std::string& textureBase,
-                                           LoadNotes* notes = nullptr);
+                                           LoadNotes* notes = nullptr,
+                                           const std::uint64_t* payloadHash = nullptr);
+    // The same, refused (the scene left as it was) unless the bytes from offset to the end of the
+    // file hash (as hashBytes) to payloadHash; they are hashed as they are read.
+    [[nodiscard]] static LoadResult loadAt(scene::IScene* scene, const std::string& path,
+                                           std::size_t offset, const std::string& textureBase,
+                                           std::uint64_t payloadHash);
     // Writes the scene, replacing any file at path; false (and an ERROR) when it failed, with the
     // reason in error when given.
     static bool save(scene::IScene* scene, const std::string& path, std::string* error = nullptr);

@@ -36,21 +36,16 @@ bool readCacheHeader(const std::string& cachePath, piececache::Header& header,
     return piececache::readHeader(mapped.data(), mapped.size(), header, reason);
 }
 
-// The source is hashed only once a cache is there to be checked against it.
-bool cacheMatches(const std::string& source, const PieceRule& rule, FileKey& key, bool& keyKnown,
-                  std::string& reason) {
-    const std::string cachePath = piececache::pathFor(source);
-    piececache::Header header;
-    if (!readCacheHeader(cachePath, header, reason)) return false;
+// The source is hashed only once a cache is there to be checked against it; the payload is
+// checked against its hash as it is read.
+bool cacheMatches(const std::string& source, const PieceRule& rule, piececache::Header& header,
+                  FileKey& key, bool& keyKnown, std::string& reason) {
+    if (!readCacheHeader(piececache::pathFor(source), header, reason)) return false;
     keyKnown = fileKeyOf(source, key);
-    std::uint64_t payloadHash = 0;
     if (header.pieceTriangles != static_cast<std::uint32_t>(rule.maxTriangles)) {
-        reason = "cut to another piece size";
+        reason = "cache cut to another piece size";
     } else if (!keyKnown || header.source != key) {
-        reason = "made from another version of its file";
-    } else if (!hashFileFrom(cachePath, piececache::kHeaderSize, payloadHash) ||
-               payloadHash != header.payloadHash) {
-        reason = "cache damaged";
+        reason = "cache made from another version of its file";
     } else {
         return true;
     }
@@ -122,17 +117,18 @@ LoadResult loadInPieces(scene::OctreeScene& scene, const std::string& path, cons
     FileKey key;
     bool keyKnown = false;
     std::string rejection;
-    if (caching && cacheMatches(path, rule, key, keyKnown, rejection)) {
-        const LoadResult cached =
-            CboLoader::loadAt(&scene, piececache::pathFor(path), piececache::kHeaderSize, path);
+    piececache::Header header;
+    if (caching && cacheMatches(path, rule, header, key, keyKnown, rejection)) {
+        const LoadResult cached = CboLoader::loadAt(
+            &scene, piececache::pathFor(path), piececache::kHeaderSize, path, header.payloadHash);
         if (cached) {
             ++figures.filesRead;
             return cached;
         }
-        rejection = cached.explanation();
+        rejection = "cache " + cached.explanation();
     }
     if (!rejection.empty()) {
-        ZV_LOG(LOG_INFO, "Pieces of %s cut again: cache %s", path.c_str(), rejection.c_str());
+        ZV_LOG(LOG_INFO, "Pieces of %s cut again: %s", path.c_str(), rejection.c_str());
     }
     const ObjectList before = *scene.getAllObjects();
     LoadResult result = CboLoader::load(&scene, path);

@@ -56,7 +56,7 @@ bool readHeader(const unsigned char* bytes, std::size_t size, Header& header, st
     std::uint32_t version = 0;
     std::uint64_t modified = 0;
     if (!in.readBytes(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0) {
-        reason = "not a piece cache";
+        reason = "no piece cache";
     } else if (!in.readUInt32(version) || version != kFormatVersion) {
         reason = "cache of another format version";
     } else if (!in.readUInt32(header.pieceTriangles) || !readUInt64(in, header.source.size) ||

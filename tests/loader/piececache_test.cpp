@@ -214,7 +214,7 @@ TEST_P(StalePieceCacheTest, IsCutAgainAndReplaced) {
     EXPECT_EQ(cutAfterLoading(town), again.scene);
     EXPECT_EQ(0, again.figures.filesRead);
     EXPECT_EQ(1, again.figures.filesWritten);
-    EXPECT_TRUE(log.has("INFO", "cut again: cache " + GetParam().reason)) << log.text();
+    EXPECT_TRUE(log.has("INFO", "cut again: " + GetParam().reason)) << log.text();
     EXPECT_FALSE(log.has("ERROR", "")) << log.text();
     EXPECT_EQ(1, startOn(town).figures.filesRead);
 }
@@ -241,11 +241,18 @@ INSTANTIATE_TEST_SUITE_P(
                           .y = 7.0f;
                       ASSERT_TRUE(CboLoader::save(&other, test.town));
                   },
-                  "made from another version of its file"},
-        StaleCase{
-            "PayloadDamaged",
-            [](TownFolder& test) { flipByteAt(test.cachePath(), piececache::kHeaderSize + 200); },
-            "cache damaged"},
+                  "cache made from another version of its file"},
+        StaleCase{"PayloadDamaged",
+                  [](TownFolder& test) {
+                      // A normal (0, 1, 0) made (0, 2^-64, 0): still a vertex, so only the hash
+                      // tells.
+                      const std::string up("\0\0\0\0\0\0\x80\x3f\0\0\0\0", 12);
+                      const std::size_t at =
+                          readBytes(test.cachePath()).find(up, piececache::kHeaderSize);
+                      ASSERT_NE(std::string::npos, at);
+                      flipByteAt(test.cachePath(), at + 7);
+                  },
+                  "cache damaged: its bytes do not match their hash"},
         StaleCase{"CutShort",
                   [](TownFolder& test) {
                       writeBytes(test.cachePath(), readBytes(test.cachePath()).substr(0, 30));
@@ -253,12 +260,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "cache cut short"},
         StaleCase{"NotACache",
                   [](TownFolder& test) { writeBytes(test.cachePath(), "plain text here"); },
-                  "not a piece cache"},
+                  "no piece cache"},
         StaleCase{"OtherFormatVersion", [](TownFolder& test) { flipByteAt(test.cachePath(), 8); },
                   "cache of another format version"},
         StaleCase{"OtherPieceSize",
                   [](TownFolder& test) { startOn(test.town, rule(kPieceTriangles / 2)); },
-                  "cut to another piece size"}),
+                  "cache cut to another piece size"}),
     orvant::test::CaseName());
 
 // Run in a child whose view of the folder is a read-only mount, as a town on a read-only medium.

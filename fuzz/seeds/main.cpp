@@ -47,5 +47,6 @@ int main(int argc, char** argv) {
     orvant::fuzz::writeProjectSeeds(folder);
     orvant::fuzz::writeGltfSeeds(folder);
     orvant::fuzz::writeTreeCacheSeeds(folder);
+    orvant::fuzz::writePieceCacheSeeds(folder);
     return 0;
 }

@@ -22,5 +22,6 @@ void writeSceneSeeds(const std::string& folder);
 void writeProjectSeeds(const std::string& folder);
 void writeGltfSeeds(const std::string& folder);
 void writeTreeCacheSeeds(const std::string& folder);
+void writePieceCacheSeeds(const std::string& folder);
 
 }  // namespace orvant::fuzz

@@ -196,6 +196,31 @@ TEST_F(PieceCacheTest, NothingCutNothingKept) {
     EXPECT_FALSE(std::filesystem::exists(cachePath()));
 }
 
+// A cache cut at any length is refused by its reader, which keeps nothing of it.
+TEST(PieceCacheCutTest, ACacheCutAtAnyLengthIsRefusedAndLeavesNothing) {
+    orvant::test::TempDir dir;
+    const std::string town = writeTown(dir, 4);
+    ASSERT_EQ(1, startOn(town, rule(8)).figures.filesWritten);
+    const std::string cache = piececache::pathFor(town);
+    const std::string whole = readBytes(cache);
+    for (std::size_t length = whole.size(); length-- > 0;) {
+        std::filesystem::resize_file(cache, length);
+        piececache::Header header;
+        std::string reason;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(whole.data());
+        if (!piececache::readHeader(bytes, length, header, reason)) continue;
+        // Without the hash check too, so that the scene-file reader meets every cut.
+        scene::OctreeScene checked, unchecked;
+        EXPECT_FALSE(
+            CboLoader::loadAt(&checked, cache, piececache::kHeaderSize, town, header.payloadHash))
+            << "cut at " << length;
+        EXPECT_FALSE(CboLoader::loadAt(&unchecked, cache, piececache::kHeaderSize, town))
+            << "cut at " << length;
+        ASSERT_TRUE(checked.getAllObjects()->empty() && unchecked.getAllObjects()->empty())
+            << "cut at " << length;
+    }
+}
+
 struct StaleCase {
     std::string name;
     std::function<void(TownFolder&)> spoil;

@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "geometry/mesh.h"
+#include "geometry/meshorder.h"
 #include "prepscene.h"
+#include "scene/octree.h"
+#include "scene/octreenode.h"
 #include "scene/octreescene.h"
 #include "sceneinfo.h"
 #include "verbs.h"
@@ -65,6 +69,17 @@ bool loadInputs(zelvanor::scene::IScene& scene, const std::vector<std::string>& 
     return allRead;
 }
 
+// The nodes' meshes are drawn as saved, so they are saved in the order drawing reads best.
+void orderNodeMeshes(zelvanor::scene::OctreeScene& scene) {
+    if (!scene.getOctree()) return;
+    std::vector<zelvanor::scene::ISceneObject*> nodes;
+    scene.getOctree()->collectAll(nodes);
+    for (zelvanor::scene::ISceneObject* node : nodes) {
+        zelvanor::geometry::Mesh* mesh = static_cast<zelvanor::scene::OctreeNode*>(node)->getMesh();
+        if (mesh) zelvanor::geometry::orderForDrawing(*mesh);
+    }
+}
+
 }  // namespace
 
 int runBuild(const std::vector<std::string>& arguments) {
@@ -88,6 +103,7 @@ int runBuild(const std::vector<std::string>& arguments) {
     std::printf("Building the octree of %zu objects\n", objects - keptOut.size());
     std::fflush(stdout);
     scene.build();
+    orderNodeMeshes(scene);
     std::string error;
     if (!saveScene(scene, parsed.output, error)) {
         reportError(error);

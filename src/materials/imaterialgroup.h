@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace zelvanor::render {
+class DetailLevels;
 class IRenderable;
 class VertexData;
 }  // namespace zelvanor::render
@@ -22,6 +24,10 @@ public:
     virtual render::IRenderable* getParent() const = 0;
     virtual void scaleTextureCoordinates(float repeatU, float repeatV, float coverageU,
                                          float coverageV) = 0;
+    // Simplified copies of the triangles for distant views; null until made. New indices drop
+    // them, since they were made from the old ones.
+    virtual const render::DetailLevels* getDetailLevels() const = 0;
+    virtual void setDetailLevels(std::unique_ptr<render::DetailLevels> levels) = 0;
     virtual ~IMaterialGroup() = default;
 };
 

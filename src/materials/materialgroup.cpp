@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/logger.h"
+#include "render/detaillevels.h"
 #include "render/irenderable.h"
 #include "render/vertexdatafactory.h"
 
@@ -38,6 +39,11 @@ render::VertexData* MaterialGroup::getIndexData() {
 
 void MaterialGroup::setIndices(render::IndexList list) {
     getIndexData()->setIndices(std::move(list));
+    detailLevels.reset();
+}
+
+void MaterialGroup::setDetailLevels(std::unique_ptr<render::DetailLevels> levels) {
+    detailLevels = std::move(levels);
 }
 
 void MaterialGroup::scaleTextureCoordinates(float repeatU, float repeatV, float coverageU,

@@ -26,6 +26,9 @@ public:
     void scaleTextureCoordinates(float repeatU, float repeatV, float coverageU,
                                  float coverageV) override;
 
+    const render::DetailLevels* getDetailLevels() const override { return detailLevels.get(); }
+    void setDetailLevels(std::unique_ptr<render::DetailLevels> levels) override;
+
     virtual void setIndices(render::IndexList list);
 
 private:
@@ -33,6 +36,7 @@ private:
     render::IRenderable* parent = nullptr;
     std::string materialName = "default";
     std::unique_ptr<render::VertexData> indexData;
+    std::unique_ptr<render::DetailLevels> detailLevels;
 };
 
 }  // namespace zelvanor::materials

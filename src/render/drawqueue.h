@@ -14,6 +14,8 @@ class ITransform;
 
 namespace render {
 
+class VertexData;
+
 // Material groups waiting to be drawn, put in an order in which each material is applied once:
 // by render order ascending, then by material (pointer order), then in submission order. Groups,
 // transforms and materials are borrowed. The storage outlives clear(), so a queue refilled every
@@ -23,6 +25,8 @@ public:
     struct Entry {
         materials::IMaterialGroup* group;
         math::ITransform* transform;
+        // The group's own index data or one of its simplified copies.
+        VertexData* indices;
     };
     struct Item {
         int order;

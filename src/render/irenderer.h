@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "math/vec3.h"
 #include "render/vertexdata.h"
 
@@ -109,6 +111,12 @@ public:
     // False when shadows cannot be drawn: drawQueue then lights as before.
     virtual bool beginShadowLookup(const ShadowCascades& cascades, scene::Light* sun) = 0;
     virtual void endShadowLookup() = 0;
+    // Distant objects drawn from simplified copies, at most a pixel off (on by default).
+    virtual void setDetailLevels(bool on) = 0;
+    virtual bool areDetailLevelsOn() = 0;
+    // Makes missing copies of the scene's groups until about `triangles` triangles were taken
+    // in; true when all are made. Called once a frame with a small share.
+    virtual bool makeDetailLevels(std::size_t triangles) = 0;
     virtual ~IRenderer() = default;
 };
 

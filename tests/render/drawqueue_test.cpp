@@ -34,11 +34,11 @@ TEST(DrawQueueTest, OrdersByRenderOrderThenMaterialThenSubmission) {
     materials::Material late;
     late.setRenderOrder(2);
     DrawQueue queue;
-    queue.add(&late, {&groups[0], nullptr});
-    queue.add(&high, {&groups[1], nullptr});
-    queue.add(&low, {&groups[2], nullptr});
-    queue.add(&high, {&groups[3], nullptr});
-    queue.add(&low, {&groups[4], nullptr});
+    queue.add(&late, {&groups[0], nullptr, nullptr});
+    queue.add(&high, {&groups[1], nullptr, nullptr});
+    queue.add(&low, {&groups[2], nullptr, nullptr});
+    queue.add(&high, {&groups[3], nullptr, nullptr});
+    queue.add(&low, {&groups[4], nullptr, nullptr});
 
     const std::vector<Queued> order = drawnOrder(queue);
     const Queued expected[] = {{&low, &groups[2]},
@@ -56,13 +56,13 @@ TEST(DrawQueueTest, OrdersByRenderOrderThenMaterialThenSubmission) {
 TEST(DrawQueueTest, ClearedQueueIsEmptyAndRefillsInTheNewOrder) {
     materials::Material material;
     DrawQueue queue;
-    queue.add(&material, {&groups[0], nullptr});
+    queue.add(&material, {&groups[0], nullptr, nullptr});
     queue.inDrawOrder();
     queue.clear();
     EXPECT_TRUE(queue.empty());
     EXPECT_TRUE(queue.inDrawOrder().empty());
-    queue.add(&material, {&groups[5], nullptr});
-    queue.add(&material, {&groups[1], nullptr});
+    queue.add(&material, {&groups[5], nullptr, nullptr});
+    queue.add(&material, {&groups[1], nullptr, nullptr});
     const std::vector<Queued> order = drawnOrder(queue);
     ASSERT_EQ(order.size(), 2u);
     EXPECT_EQ(order[0].group, &groups[5]);

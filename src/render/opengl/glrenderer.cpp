@@ -46,6 +46,11 @@ void GLRenderer::setCamera(scene::Camera* camera) {
     multMatrix(camera->getProjectionTransform());
     glMatrixMode(GL_MODELVIEW);
     multMatrix(camera->getViewTransform());
+    detailView = DetailView(camera->getPosition(), camera->getFov(), viewport.getSize().y);
+}
+
+bool GLRenderer::makeDetailLevels(std::size_t triangles) {
+    return scene ? detailMaker.makeSome(*scene, triangles) : true;
 }
 
 void GLRenderer::loadIdentity() {

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "materials/renderstate.h"
+#include "render/detailmaker.h"
+#include "render/detailview.h"
 #include "render/drawqueue.h"
 #include "render/irenderer.h"
 #include "render/opengl/glshadowreceiver.h"
@@ -81,6 +83,9 @@ public:
     void drawQueueDepth() override;
     bool beginShadowLookup(const ShadowCascades& cascades, scene::Light* sun) override;
     void endShadowLookup() override;
+    void setDetailLevels(bool on) override { detailLevels = on; }
+    bool areDetailLevelsOn() override { return detailLevels; }
+    bool makeDetailLevels(std::size_t triangles) override;
 
     int getLightCount() const { return lightCount; }
     const DrawQueue& getQueue() const { return queue; }
@@ -88,6 +93,8 @@ public:
 private:
     void drawImmediately(scene::ISceneObject* object, int attributeMask);
     void queueObject(scene::ISceneObject* object);
+    // The group's indices to draw for the object in the current view.
+    VertexData* indicesFor(materials::IMaterialGroup* group, scene::ISceneObject* object);
     materials::Material* materialOf(int materialId);
     void drawEntry(const DrawQueue::Entry& entry);
     // The simple path leaves unit 0's texture bound between consecutive materials that share
@@ -116,6 +123,10 @@ private:
     std::unique_ptr<ShadowReceiver> receiver;
     bool receiving = false;
     DrawQueue queue;
+    bool detailLevels = true;
+    DetailMaker detailMaker;
+    // The camera set last: what a pixel covers there.
+    DetailView detailView;
 };
 
 }  // namespace render

@@ -1,10 +1,16 @@
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/iboundingvolume.h"
 #include "materials/ctexture.h"
 #include "materials/imaterialgroup.h"
 #include "materials/material.h"
 #include "math/itransform.h"
+#include "math/mat4.h"
 #include "math/mathutil.h"
+#include "render/detaillevels.h"
 #include "render/framestats.h"
 #include "render/irenderable.h"
 #include "render/opengl/glrenderer.h"
@@ -54,6 +60,18 @@ void drawGroup(materials::IMaterialGroup* group, IRenderer& renderer) {
     indexData->unbind();
 }
 
+// How many world units one object unit can stretch to under the transform.
+float largestScale(math::ITransform* transform) {
+    if (!transform) return 1.0f;
+    const float* m = transform->getMatrix()->data();
+    float largest = 0.0f;
+    for (int column = 0; column < 3; ++column) {
+        const float* c = m + 4 * column;
+        largest = std::max(largest, std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]));
+    }
+    return largest;
+}
+
 }  // namespace
 
 void GLRenderer::clearQueue() {
@@ -78,9 +96,21 @@ void GLRenderer::queueObject(scene::ISceneObject* object) {
     for (materials::IMaterialGroup* group : object->getRenderable()->getMaterialGroups(-1)) {
         materials::Material* material = materialOf(group->getMaterialId());
         if (material && material->getEnabled()) {
-            queue.add(material, DrawQueue::Entry{group, object->getTransform()});
+            queue.add(material,
+                      DrawQueue::Entry{group, object->getTransform(), indicesFor(group, object)});
         }
     }
+}
+
+VertexData* GLRenderer::indicesFor(materials::IMaterialGroup* group, scene::ISceneObject* object) {
+    const DetailLevels* levels = detailLevels ? group->getDetailLevels() : nullptr;
+    geometry::IBoundingVolume* box = levels ? object->getBoundingVolume() : nullptr;
+    VertexData* chosen = nullptr;
+    if (box) {
+        chosen = detailView.choose(*levels, *box->getMin(), *box->getMax(),
+                                   largestScale(object->getTransform()));
+    }
+    return chosen ? chosen : group->getIndexData();
 }
 
 void GLRenderer::drawImmediately(scene::ISceneObject* object, int attributeMask) {
@@ -165,11 +195,10 @@ void GLRenderer::drawEntry(const DrawQueue::Entry& entry) {
     if (entry.transform) multMatrix(entry.transform);
     VertexData* vertices = entry.group->getParent()->getVertexData();
     vertices->bindAll();
-    VertexData* indexData = entry.group->getIndexData();
-    indexData->bindAll();
-    drawElements(indexData->getIndexCount(), indexData->getIndices());
+    entry.indices->bindAll();
+    drawElements(entry.indices->getIndexCount(), entry.indices->getIndices());
     vertices->unbind();
-    indexData->unbind();
+    entry.indices->unbind();
     glPopMatrix();
 }
 

@@ -30,6 +30,9 @@ constexpr double kCausticDegreesPerSecond = 2.0;
 // A box the eye is this many near distances from may be cut by the near plane: it is drawn
 // without asking.
 constexpr float kNearMargins = 2.0f;
+// Triangles simplified into detail levels per frame: about one culling piece, a few
+// milliseconds, so the levels come over the first seconds without a frame that stalls.
+constexpr std::size_t kDetailTrianglesPerFrame = 4096;
 const scene::IScene::ObjectList kNoCasters;
 
 }  // namespace
@@ -56,6 +59,7 @@ void LiSPSMAlgorithm::render(scene::IScene* scene) {
     scene::Light* sun = scene->getLight(kSunLight);
     renderer->enableDepthTest();
     renderer->setScene(scene);
+    if (renderer->areDetailLevelsOn()) renderer->makeDetailLevels(kDetailTrianglesPerFrame);
     if (std::vector<scene::Camera*>* cameras = scene->getCameras()) {
         for (scene::Camera* camera : *cameras) {
             if (camera->isActive()) renderCamera(scene, camera, sun);

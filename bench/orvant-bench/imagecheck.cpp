@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/project.h"
 #include "render/irenderalgorithm.h"
+#include "render/irenderer.h"
 #include "render/opengl/lispsmalgorithm.h"
 #include "render/processclock.h"
 #include "render/rendermanager.h"
@@ -47,10 +48,15 @@ void ImageCheck::keepDrawnImage() {
 
 double ImageCheck::differingShare(zelvanor::Engine& engine) {
     const bool culling = algorithm->isOcclusionCulling();
+    zelvanor::render::IRenderer* renderer =
+        zelvanor::render::RenderManager::instance()->getRenderer();
+    const bool detail = renderer->areDetailLevelsOn();
     algorithm->setOcclusionCulling(false);
+    renderer->setDetailLevels(false);
     zelvanor::Project::instance().renderPasses();
     engine.render();
     algorithm->setOcclusionCulling(culling);
+    renderer->setDetailLevels(detail);
     readBack(unculled);
     std::size_t differing = 0;
     for (std::size_t i = 0; i < drawn.size(); i += 4) {

@@ -16,8 +16,9 @@ namespace orvantbench {
 void setOcclusionCulling(bool on);
 
 // Holds the process clock still for each tour frame, keeps the frame's image, draws the same
-// view again without occlusion culling and counts the pixels that differ: culling must leave
-// out only what the image does not show.
+// view again without occlusion culling and detail levels and counts the pixels that differ:
+// culling must leave out only what the image does not show, and a simplified copy may move
+// nothing by more than a pixel.
 class ImageCheck {
 public:
     ImageCheck(int width, int height);
@@ -27,7 +28,8 @@ public:
     void holdClockForNextFrame();
     // Reads back the frame just drawn, before it is presented.
     void keepDrawnImage();
-    // Share of the pixels (0-1) that differ in the same frame drawn without culling.
+    // Share of the pixels (0-1) that differ in the same frame drawn without culling and detail
+    // levels.
     double differingShare(zelvanor::Engine& engine);
     void release();
 

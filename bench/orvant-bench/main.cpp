@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "detaillevels.h"
 #include "glxwindow.h"
 #include "imagecheck.h"
 #include "report.h"
@@ -40,6 +41,7 @@ struct Arguments {
     bool shadows = true;
     bool culling = true;
     bool checkImages = false;
+    bool lod = true;
     std::string cacheMode = "warm";
 };
 
@@ -64,6 +66,10 @@ bool parse(int argc, char** argv, Arguments& args) {
             std::string value = argv[++i];
             if (value != "on" && value != "off") return false;
             args.culling = value == "on";
+        } else if (arg == "--lod" && i + 1 < argc) {
+            std::string value = argv[++i];
+            if (value != "on" && value != "off") return false;
+            args.lod = value == "on";
         } else if (arg == "--check-images") {
             args.checkImages = true;
         } else if (arg == "--cold") {
@@ -98,7 +104,7 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: orvant-bench [--edition xiv|xxi] [--frames N] [--data DIR] [--paced N] "
-            "[--cold] [--shadows on|off] [--culling on|off] [--check-images] "
+            "[--cold] [--shadows on|off] [--culling on|off] [--lod on|off] [--check-images] "
             "[--cache warm|cold|off] WORKDIR\n");
         return 2;
     }
@@ -129,6 +135,7 @@ int main(int argc, char** argv) {
     engine->setShadows(args.shadows);
     orvantbench::setOcclusionCulling(args.culling);
     run.culling = args.culling;
+    run.detail = orvantbench::prepareDetailLevels(*engine, args.lod);
     orvantbench::TourFigures tour =
         orvantbench::runTour(*engine, window, args.frames, args.checkImages);
     orvantbench::PacingFigures pacing;

@@ -107,9 +107,10 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
     const std::uint64_t readBytes = s.dataBytes + s.textureBytes;
     const double peakMib = run.peakResidentKb / 1024.0;
 
-    std::printf("orvant-bench  %s  (%s, %dx%d, shadows %s, culling %s)\n", run.dataFolder.c_str(),
-                run.edition.c_str(), run.width, run.height, run.shadows ? "on" : "off",
-                run.culling ? "on" : "off");
+    std::printf("orvant-bench  %s  (%s, %dx%d, shadows %s, culling %s, detail levels %s)\n",
+                run.dataFolder.c_str(), run.edition.c_str(), run.width, run.height,
+                run.shadows ? "on" : "off", run.culling ? "on" : "off",
+                run.detail.on ? "on" : "off");
     std::printf("start-up          %9.1f ms total (%.1f ms CPU, %ld page faults)\n", s.totalMs,
                 s.totalCpuMs, s.pageFaults);
     std::printf(
@@ -134,6 +135,12 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
     if (s.rawReadMs > 0.0) {
         std::printf("  total without textures / raw read  %.1fx\n",
                     (s.totalMs - s.textureMs) / s.rawReadMs);
+    }
+    if (run.detail.on) {
+        std::printf(
+            "detail levels     %9.1f ms  (%.1f ms CPU, all at once after start-up; resident %.0f "
+            "MiB after)\n",
+            run.detail.wallMs, run.detail.cpuMs, run.detail.residentAfterMib);
     }
     std::printf("frames            %zu  (%d viewpoints, under water: %s, stereo leg)\n", f.size(),
                 tour.viewpoints, tour.underWater ? "yes" : "no");
@@ -182,7 +189,8 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         "1f,"
         "\"other\":%.1f},"
         "\"bytes_read\":%llu,\"texture_bytes\":%llu,\"decoded_texture_bytes\":%llu,"
-        "\"raw_read_ms\":%.1f,\"cold\":%s,\"caches\":{\"mode\":\"%s\",\"trees_read\":%d,"
+        "\"raw_read_ms\":%.1f,\"detail_levels\":{\"on\":%s,\"ms\":%.1f,\"cpu_ms\":%.1f},"
+        "\"cold\":%s,\"caches\":{\"mode\":\"%s\",\"trees_read\":%d,"
         "\"trees_built\":%d,\"files_written\":%d,\"piece_files_read\":%d,"
         "\"piece_files_written\":%d,\"bytes\":%llu},\"frames\":%zu,\"frame_ms\":{"
         "\"median\":%.3f,\"p95\":%."
@@ -203,6 +211,7 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         static_cast<unsigned long long>(s.dataBytes),
         static_cast<unsigned long long>(s.textureBytes),
         static_cast<unsigned long long>(s.decodedTextureBytes), s.rawReadMs,
+        run.detail.on ? "true" : "false", run.detail.wallMs, run.detail.cpuMs,
         s.cold ? "true" : "false", s.cacheMode.c_str(), s.treesRead, s.treesBuilt,
         s.cacheFilesWritten, s.pieceFilesRead, s.pieceFilesWritten,
         static_cast<unsigned long long>(s.cacheBytes), f.size(), wall.median, wall.p95, wall.max,

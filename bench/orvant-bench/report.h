@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "detaillevels.h"
 #include "startup.h"
 #include "tour.h"
 
@@ -14,6 +15,7 @@ struct RunInfo {
     int height = 0;
     bool shadows = true;
     bool culling = true;
+    DetailFigures detail;
     long peakResidentKb = 0;
 };
 

@@ -8,7 +8,7 @@ namespace orvantbench {
 
 // What making every detail level at once cost; the viewer makes them a share per frame instead.
 struct DetailFigures {
-    bool on = true;
+    bool on = false;
     double wallMs = 0.0;
     double cpuMs = 0.0;
     double residentAfterMib = 0.0;

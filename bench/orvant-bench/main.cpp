@@ -41,7 +41,7 @@ struct Arguments {
     bool shadows = true;
     bool culling = true;
     bool checkImages = false;
-    bool lod = true;
+    bool lod = false;
     std::string cacheMode = "warm";
 };
 

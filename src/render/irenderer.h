@@ -111,7 +111,8 @@ public:
     // False when shadows cannot be drawn: drawQueue then lights as before.
     virtual bool beginShadowLookup(const ShadowCascades& cascades, scene::Light* sun) = 0;
     virtual void endShadowLookup() = 0;
-    // Distant objects drawn from simplified copies, at most a pixel off (on by default).
+    // Distant objects drawn from simplified copies, at most a pixel off. Off by default: on the
+    // demo towns a copy true to the pixel is hardly ever coarse enough to draw (bench notes).
     virtual void setDetailLevels(bool on) = 0;
     virtual bool areDetailLevelsOn() = 0;
     // Makes missing copies of the scene's groups until about `triangles` triangles were taken

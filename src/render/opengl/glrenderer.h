@@ -123,7 +123,7 @@ private:
     std::unique_ptr<ShadowReceiver> receiver;
     bool receiving = false;
     DrawQueue queue;
-    bool detailLevels = true;
+    bool detailLevels = false;
     DetailMaker detailMaker;
     // The camera set last: what a pixel covers there.
     DetailView detailView;

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "geometry/boundingbox.h"
+#include "materials/materialgroup.h"
+#include "render/detail_fixtures.h"
+#include "render/detaillevels.h"
 #include "render/framestats.h"
 #include "render/frustum.h"
 #include "render/render_fixtures.h"
@@ -307,3 +310,42 @@ TEST_F(GLRendererGLTest, ConsecutiveMaterialsSharingATextureBindItOnce) {
         EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << c.name;
     }
 }
+
+namespace {
+
+// A ground of 2 × 32 × 32 triangles, 0.32 units across, at distance `away` straight ahead,
+// with its simplified copies; counts the triangles one queued draw of it sends.
+class GLRendererDetailGLTest : public GLRendererGLTest {
+protected:
+    std::uint64_t trianglesDrawnAt(float away, bool detailLevels) {
+        detailtest::Grid g = detailtest::grid(32, detailtest::flat);
+        for (Vec3& p : g.positions) p = Vec3(p.x * 0.01f - 0.16f, -1.0f, p.z * 0.01f - away);
+        auto* mesh = new Mesh();
+        meshes.emplace_back(mesh);
+        mesh->getVertexData()->setAttribute(0, g.positions);
+        zelvanor::materials::MaterialGroup group;
+        group.setMaterialId(addMaterial(glowing("white", Vec4(1, 1, 1, 1))));
+        group.setIndices(g.indices);
+        mesh->addMaterialGroup(&group);
+        mesh->getMaterialGroups(-1)[0]->setDetailLevels(
+            zelvanor::render::DetailLevels::make(g.positions, {}, g.indices));
+        objects.emplace_back(makeObject(mesh, "ground"));
+
+        rendertest::CameraRig rig(Vec3(0, 0, 0), Vec3(0, 0, -1));
+        renderer.setDetailLevels(detailLevels);
+        renderer.setCamera(&rig.camera);
+        zelvanor::render::frameStats().reset();
+        renderer.clearQueue();
+        renderer.submit(objects.back().get(), 0);
+        renderer.drawQueue();
+        return zelvanor::render::frameStats().triangles;
+    }
+};
+
+TEST_F(GLRendererDetailGLTest, AFarObjectIsDrawnFromACoarseCopyOnlyWithDetailLevelsOn) {
+    EXPECT_EQ(2048u, trianglesDrawnAt(5000.0f, false));
+    EXPECT_LT(trianglesDrawnAt(5000.0f, true), 300u);
+    EXPECT_EQ(2048u, trianglesDrawnAt(2.0f, true)) << "near, a copy's edges would cover pixels";
+}
+
+}  // namespace

@@ -94,6 +94,7 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
     const auto& f = tour.frames;
     Spread wall = spreadOf(f, [](const FrameRecord& r) { return r.wallMs; });
     Spread cpu = spreadOf(f, [](const FrameRecord& r) { return r.cpuMs; });
+    Spread processCpu = spreadOf(f, [](const FrameRecord& r) { return r.processCpuMs; });
     Spread tested = spreadOf(f, [](const FrameRecord& r) { return double(r.objectsTested); });
     Spread nodes = spreadOf(f, [](const FrameRecord& r) { return double(r.nodesTested); });
     Spread submitted = spreadOf(f, [](const FrameRecord& r) { return double(r.objectsSubmitted); });
@@ -148,6 +149,8 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
                 wall.max);
     std::printf("  frame CPU ms    median %.2f  p95 %.2f  max %.2f  (main thread)\n", cpu.median,
                 cpu.p95, cpu.max);
+    std::printf("  frame CPU ms    median %.2f  p95 %.2f  max %.2f  (all threads)\n",
+                processCpu.median, processCpu.p95, processCpu.max);
     std::printf("  per frame       objects tested %.0f, nodes tested %.0f, submitted %.0f\n",
                 tested.mean, nodes.mean, submitted.mean);
     std::printf("                  triangles %.0f (max %.0f), draw calls %.0f (max %.0f)\n",
@@ -196,6 +199,7 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         "\"median\":%.3f,\"p95\":%."
         "3f,"
         "\"max\":%.3f},\"frame_cpu_ms\":{\"median\":%.3f,\"p95\":%.3f,\"max\":%.3f},"
+        "\"frame_process_cpu_ms\":{\"median\":%.3f,\"p95\":%.3f,\"max\":%.3f},"
         "\"per_frame\":{\"objects_tested\":%.1f,\"nodes_tested\":%.1f,\"objects_submitted\":%.1f,"
         "\"triangles\":%.1f,\"draw_calls\":%.1f,\"materials_applied\":%.1f,\"texture_binds\":%.1f,"
         "\"allocations\":%.1f,\"visible_triangles\":%.1f,\"visible_triangles_max\":%.1f,"
@@ -215,9 +219,10 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         s.cold ? "true" : "false", s.cacheMode.c_str(), s.treesRead, s.treesBuilt,
         s.cacheFilesWritten, s.pieceFilesRead, s.pieceFilesWritten,
         static_cast<unsigned long long>(s.cacheBytes), f.size(), wall.median, wall.p95, wall.max,
-        cpu.median, cpu.p95, cpu.max, tested.mean, nodes.mean, submitted.mean, triangles.mean,
-        draws.mean, materials.mean, binds.mean, allocations.median, visible.mean, visible.max,
-        submittedPerVisible, static_cast<unsigned long long>(tour.idealFrameTriangles),
+        cpu.median, cpu.p95, cpu.max, processCpu.median, processCpu.p95, processCpu.max,
+        tested.mean, nodes.mean, submitted.mean, triangles.mean, draws.mean, materials.mean,
+        binds.mean, allocations.median, visible.mean, visible.max, submittedPerVisible,
+        static_cast<unsigned long long>(tour.idealFrameTriangles),
         static_cast<unsigned long long>(tour.idealTriangles), tour.imagesChecked ? "true" : "false",
         check.maxShare, check.framesOver, run.peakResidentKb, pacing.intervalsMs.size(), paced.min,
         paced.median, paced.max, paced.outside);

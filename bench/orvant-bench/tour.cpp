@@ -40,9 +40,9 @@ const char* const kWaterObject = "pPlane1";
 constexpr float kWaterHeight = 4.227f;
 constexpr double kTwoPi = 6.283185307179586;
 
-double threadCpuMs() {
+double cpuMs(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
@@ -121,7 +121,8 @@ FrameRecord measuredFrame(Tour& tour) {
     stats.reset();
     FrameRecord record;
     Clock::time_point start = Clock::now();
-    double cpuStart = threadCpuMs();
+    const double cpuStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const double processCpuStart = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     std::uint64_t allocationsBefore = allocationCount();
     if (tour.check) {
         tour.check->holdClockForNextFrame();
@@ -132,7 +133,8 @@ FrameRecord measuredFrame(Tour& tour) {
         renderFrame(engine, tour.window);
     }
     record.allocations = allocationCount() - allocationsBefore;
-    record.cpuMs = threadCpuMs() - cpuStart;
+    record.cpuMs = cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuStart;
+    record.processCpuMs = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpuStart;
     record.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     record.objectsTested = stats.objectsTested;
     record.nodesTested = stats.nodesTested;

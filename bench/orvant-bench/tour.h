@@ -13,6 +13,9 @@ class GlxWindow;
 struct FrameRecord {
     double wallMs = 0.0;
     double cpuMs = 0.0;  // this thread's CPU time: the engine plus the driver work done on it
+    // CPU time of all the process's threads: on a software driver the rasteriser's threads too,
+    // which wall time shows only on a quiet machine.
+    double processCpuMs = 0.0;
     std::uint64_t objectsTested = 0;
     std::uint64_t nodesTested = 0;
     std::uint64_t objectsSubmitted = 0;

@@ -48,6 +48,14 @@ Mat4 orthographic(float left, float right, float bottom, float top, float neares
     return ortho;
 }
 
+Mat4 translation(const Vec3& offset) {
+    Mat4 moved;
+    moved.set(3, 0, offset.x);
+    moved.set(3, 1, offset.y);
+    moved.set(3, 2, offset.z);
+    return moved;
+}
+
 // Snaps a light-space coordinate to the middle of its grid step.
 float snapped(float value, float step) {
     return (std::floor(value / step) + 0.5f) * step;
@@ -84,6 +92,8 @@ ShadowCascades fitShadowCascades(const Mat4& projection, const Vec3& eye, const 
     const float nearest = std::max(-nearCorner.z, 0.01f);
     const float farthest = std::max(std::min(-farCorner.z, ShadowCascades::kReach), nearest * 2);
     const Mat4 rotation = sunRotation(towardsSun);
+    cascades.sunAxes = rotation;
+    cascades.eye = eye;
     for (int i = 0; i < ShadowCascades::kCount; ++i) {
         cascades.ends[i] = splitDistance(nearest, farthest, i + 1);
         cascades.lightViewProjection[i] = fitBall(eye, cascades.ends[i], rotation);
@@ -92,7 +102,7 @@ ShadowCascades fitShadowCascades(const Mat4& projection, const Vec3& eye, const 
     return cascades;
 }
 
-Mat4 eyeToShadowTexture(const ShadowCascades& cascades, int cascade, const Mat4& view) {
+Mat4 worldToShadowTexture(const ShadowCascades& cascades, int cascade) {
     // Clip space [-1, 1] to the cascade's strip of the texture and depth to [0, 1].
     Mat4 atlas;
     const float strip = 1.0f / ShadowCascades::kCount;
@@ -102,9 +112,30 @@ Mat4 eyeToShadowTexture(const ShadowCascades& cascades, int cascade, const Mat4&
     atlas.set(3, 1, 0.5f);
     atlas.set(2, 2, 0.5f);
     atlas.set(3, 2, 0.5f);
+    return atlas.multiply(cascades.lightViewProjection[cascade]);
+}
+
+ShadowLookup shadowLookup(const ShadowCascades& cascades, const Mat4& view, const Mat4& projection,
+                          const std::array<int, 4>& viewport) {
+    Mat4 worldToSun(cascades.sunAxes);
+    worldToSun.multiply(translation(Vec3(cascades.eye).scale(-1.0f)));
     Mat4 eyeToWorld(view);
     eyeToWorld.invert();
-    return atlas.multiply(cascades.lightViewProjection[cascade]).multiply(eyeToWorld);
+    ShadowLookup lookup;
+    lookup.ends = cascades.ends;
+    lookup.fadeStart = cascades.fadeStart;
+    lookup.windowToSun =
+        worldToSun.multiply(eyeToWorld).multiply(windowToEye(projection, viewport));
+    Mat4 sunToWorld = translation(cascades.eye);
+    Mat4 back(cascades.sunAxes);
+    sunToWorld.multiply(back.transpose());
+    // The maps are orthographic along the sun's axes: scale and offset alone remain.
+    for (int i = 0; i < ShadowCascades::kCount; ++i) {
+        const Mat4 toTexture = worldToShadowTexture(cascades, i).multiply(sunToWorld);
+        lookup.scale[i] = Vec3(toTexture.get(0, 0), toTexture.get(1, 1), toTexture.get(2, 2));
+        lookup.offset[i] = Vec3(toTexture.get(3, 0), toTexture.get(3, 1), toTexture.get(3, 2));
+    }
+    return lookup;
 }
 
 Mat4 windowToEye(const Mat4& projection, const std::array<int, 4>& viewport) {

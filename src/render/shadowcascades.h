@@ -26,6 +26,11 @@ struct ShadowCascades {
 
     // World to the cascade's clip space (the depth pass's projection x view).
     std::array<math::Mat4, kCount> lightViewProjection;
+    // World directions to the sun's axes, which all cascades share: their maps differ only in
+    // scale and offset along them.
+    math::Mat4 sunAxes;
+    // The eye the cascades were fitted round.
+    math::Vec3 eye;
     // Distance from the eye (not depth along the view) at which each cascade ends.
     std::array<float, kCount> ends{};
     float fadeStart = 0.0f;
@@ -36,9 +41,25 @@ struct ShadowCascades {
 ShadowCascades fitShadowCascades(const math::Mat4& projection, const math::Vec3& eye,
                                  const math::Vec3& towardsSun);
 
-// Eye space of the given view to the cascade's part of the shared depth texture: x and y in
-// [0, 1] across the whole texture, z the depth to compare with.
-math::Mat4 eyeToShadowTexture(const ShadowCascades& cascades, int cascade, const math::Mat4& view);
+// World to the cascade's part of the shared depth texture: x and y in [0, 1] across the whole
+// texture, z the depth to compare with.
+math::Mat4 worldToShadowTexture(const ShadowCascades& cascades, int cascade);
+
+// What a fragment needs to find its texel. windowToSun takes its window position and depth to
+// its place along the sun's axes relative to the eye (before the division by w), so the place's
+// length is its distance from the eye; from there each cascade's part of the depth texture is
+// place * scale + offset.
+struct ShadowLookup {
+    math::Mat4 windowToSun;
+    std::array<math::Vec3, ShadowCascades::kCount> scale;
+    std::array<math::Vec3, ShadowCascades::kCount> offset;
+    // As the cascades have them.
+    std::array<float, ShadowCascades::kCount> ends{};
+    float fadeStart = 0.0f;
+};
+
+ShadowLookup shadowLookup(const ShadowCascades& cascades, const math::Mat4& view,
+                          const math::Mat4& projection, const std::array<int, 4>& viewport);
 
 // Window coordinates as a fragment has them (pixels, with the viewport's offset; depth in
 // [0, 1]) to eye space of the given projection, before the division by w.

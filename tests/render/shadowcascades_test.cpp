@@ -11,10 +11,12 @@ namespace {
 
 using zelvanor::math::Mat4;
 using zelvanor::math::Vec3;
-using zelvanor::render::eyeToShadowTexture;
 using zelvanor::render::fitShadowCascades;
 using zelvanor::render::ShadowCascades;
+using zelvanor::render::ShadowLookup;
+using zelvanor::render::shadowLookup;
 using zelvanor::render::windowToEye;
+using zelvanor::render::worldToShadowTexture;
 
 Mat4 perspective(float fovDegrees, float aspect, float nearest, float farthest) {
     const float f = 1.0f / std::tan(fovDegrees * 3.14159265f / 360.0f);
@@ -61,6 +63,13 @@ protected:
     ShadowCascades fit() const {
         return fitShadowCascades(projection(), GetParam().eye, GetParam().towardsSun);
     }
+    // Where a point in eye space is drawn: pixels with the viewport's offset, depth in [0, 1].
+    Vec3 windowPosition(const Vec3& eyePlace, const std::array<int, 4>& viewport) const {
+        Vec3 device(eyePlace);
+        projection().transformPoint(device);
+        return Vec3(viewport[0] + (device.x + 1) * 0.5f * viewport[2],
+                    viewport[1] + (device.y + 1) * 0.5f * viewport[3], (device.z + 1) * 0.5f);
+    }
 };
 
 // Every point up to a cascade's end, whichever way the eye looks, lies in that cascade's depth
@@ -95,17 +104,35 @@ TEST_P(ShadowCascadesTest, CascadesGrowOutToTheShadowReach) {
     EXPECT_LT(cascades.fadeStart, cascades.ends[2]);
 }
 
-// A point seen in a cascade lands in that cascade's strip of the shared texture, its depth
-// within [0, 1].
-TEST_P(ShadowCascadesTest, EyePointsLandInTheirCascadesStrip) {
+// A fragment's window position and depth find, through the lookup, the texel the depth pass drew
+// its world point into, in the strip of the cascade whose ball holds it, and its distance from
+// the eye, in a viewport that does not start at the corner.
+TEST_P(ShadowCascadesTest, WindowPositionsFindTheTexelOfTheirWorldPoint) {
     const ShadowCascades cascades = fit();
+    const std::array<int, 4> viewport = {16, 8, 1024, 768};
+    const ShadowLookup lookup = shadowLookup(cascades, view(), projection(), viewport);
+    Mat4 eyeToWorld(view());
+    eyeToWorld.invert();
     for (int i = 0; i < ShadowCascades::kCount; ++i) {
-        Vec3 eye(0.5f, -0.3f, -cascades.ends[i] * 0.9f);
-        eyeToShadowTexture(cascades, i, view()).transformPoint(eye);
-        EXPECT_GT(eye.x, static_cast<float>(i) / ShadowCascades::kCount) << i;
-        EXPECT_LT(eye.x, static_cast<float>(i + 1) / ShadowCascades::kCount) << i;
-        EXPECT_GT(eye.z, 0.0f);
-        EXPECT_LT(eye.z, 1.0f);
+        const Vec3 eyePlace(0.5f, -0.3f, -cascades.ends[i] * 0.9f);
+        Vec3 world(eyePlace);
+        eyeToWorld.transformPoint(world);
+        Vec3 wanted(world);
+        worldToShadowTexture(cascades, i).transformPoint(wanted);
+        Vec3 place = windowPosition(eyePlace, viewport);
+        lookup.windowToSun.transformPoint(place);
+        EXPECT_NEAR(place.length(), eyePlace.length(), 1e-3f * eyePlace.length()) << i;
+        const Vec3 texel(place.x * lookup.scale[i].x + lookup.offset[i].x,
+                         place.y * lookup.scale[i].y + lookup.offset[i].y,
+                         place.z * lookup.scale[i].z + lookup.offset[i].z);
+        const float texelSize = 1.0f / (ShadowCascades::kMapSize * ShadowCascades::kCount);
+        EXPECT_NEAR(texel.x, wanted.x, 0.1f * texelSize) << i;
+        EXPECT_NEAR(texel.y, wanted.y, 0.1f * texelSize) << i;
+        EXPECT_NEAR(texel.z, wanted.z, 1e-4f) << i;
+        EXPECT_GT(texel.x, static_cast<float>(i) / ShadowCascades::kCount) << i;
+        EXPECT_LT(texel.x, static_cast<float>(i + 1) / ShadowCascades::kCount) << i;
+        EXPECT_GT(texel.z, 0.0f) << i;
+        EXPECT_LT(texel.z, 1.0f) << i;
     }
 }
 
@@ -117,10 +144,7 @@ TEST_P(ShadowCascadesTest, WindowPositionsLeadBackToTheirEyePlace) {
     const float farthest = std::min(GetParam().farthest, ShadowCascades::kReach);
     for (const Vec3& place : {Vec3(0.1f, -0.2f, -0.5f), Vec3(-3, 1.5f, -12), Vec3(20, -8, -60),
                               Vec3(-0.3f * farthest, 0.1f * farthest, -0.95f * farthest)}) {
-        Vec3 window(place);
-        projection().transformPoint(window);
-        window = Vec3(viewport[0] + (window.x + 1) * 0.5f * viewport[2],
-                      viewport[1] + (window.y + 1) * 0.5f * viewport[3], (window.z + 1) * 0.5f);
+        Vec3 window = windowPosition(place, viewport);
         fromWindow.transformPoint(window);
         const float tolerance = 1e-3f * place.length();
         EXPECT_NEAR(window.x, place.x, tolerance);

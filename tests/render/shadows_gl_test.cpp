@@ -11,6 +11,8 @@
 #include "scene/octreescene.h"
 #include "support/case_name.h"
 #include "support/golden_image.h"
+#include "support/temp_files.h"
+#include "support/test_images.h"
 
 namespace {
 
@@ -101,15 +103,16 @@ protected:
         scene.add(makeObject(makeBox(lo, hi, material), name));
     }
 
-    // The window pixel a point of the ground is drawn at.
-    rendertest::Rgba groundAt(float x, float z) {
+    // The window pixel a point is drawn at.
+    rendertest::Rgba pixelAt(Vec3 point) {
         zelvanor::math::Mat4 toClip(*rig.camera.getProjectionTransform()->getMatrix());
         toClip.multiply(*rig.camera.getViewTransform()->getMatrix());
-        Vec3 point(x, 0, z);
         toClip.transformPoint(point);
         return readPixel(static_cast<int>((point.x + 1) * 0.5f * kWidth),
                          static_cast<int>((point.y + 1) * 0.5f * kHeight));
     }
+
+    rendertest::Rgba groundAt(float x, float z) { return pixelAt(Vec3(x, 0, z)); }
 
     std::vector<std::uint8_t> frame(bool shadows) {
         renderer.setShadows(shadows);
@@ -206,6 +209,52 @@ TEST_F(ShadowsGLTest, AMovedCasterTakesItsShadowAlong) {
     EXPECT_TRUE(rendertest::colourNear(groundAt(2.2f, 0), kSunlit, kSunlit, kSunlit, 4));
     EXPECT_TRUE(rendertest::colourNear(groundAt(2.2f, -4), kShade, kShade, kShade, 4));
 }
+
+// The material id of the sky: drawn without light.
+constexpr int kUnlit = 4;
+
+struct MaterialCase {
+    const char* name;
+    bool textured;
+    bool lit;
+};
+
+class ShadowMaterialGLTest : public ShadowsGLTest,
+                             public ::testing::WithParamInterface<MaterialCase> {};
+
+// A low slab east of the cube, half in its shadow, drawn with the case's material: lit materials,
+// textured or not, are shaded in the shadow and keep their colour in the sun; unlit ones (the
+// sky) take no sunlight and look exactly as without shadows.
+TEST_P(ShadowMaterialGLTest, ShadesLitMaterialsOnly) {
+    const MaterialCase& c = GetParam();
+    orvant::test::TempDir dir;
+    zelvanor::materials::Material material = matte(c.name, 0.6f);
+    if (c.textured) {
+        const orvant::test::Picture stone = orvant::test::uniformPicture(2, 2, {200, 100, 50, 255});
+        material.setTextureFile(0, dir.write("slab.tga", orvant::test::tgaBytes(stone, true)));
+    }
+    if (!c.lit) material.setMaterialId(kUnlit);
+    addBox(Vec3(1.5f, 0, -0.5f), Vec3(5, 0.1f, 0.5f), scene.addMaterial(material), "slab");
+    const Vec3 inShadow(2.2f, 0.1f, 0), inSun(4.2f, 0.1f, 0);
+    frame(false);
+    const rendertest::Rgba shadeOff = pixelAt(inShadow), sunOff = pixelAt(inSun);
+    frame(true);
+    const rendertest::Rgba shadeOn = pixelAt(inShadow), sunOn = pixelAt(inSun);
+    EXPECT_TRUE(rendertest::colourNear(sunOn, sunOff[0], sunOff[1], sunOff[2], 3));
+    if (c.lit) {
+        for (int i = 0; i < 3; ++i) EXPECT_LT(shadeOn[i], shadeOff[i] * 0.6f) << i;
+    } else {
+        EXPECT_EQ(shadeOn, shadeOff);
+        EXPECT_EQ(sunOn, sunOff);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Materials, ShadowMaterialGLTest,
+                         ::testing::Values(MaterialCase{"Matte", false, true},
+                                           MaterialCase{"Textured", true, true},
+                                           MaterialCase{"Unlit", false, false},
+                                           MaterialCase{"UnlitTextured", true, false}),
+                         orvant::test::CaseName());
 
 struct GoldenCase {
     const char* name;

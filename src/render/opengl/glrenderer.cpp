@@ -127,13 +127,13 @@ void GLRenderer::enableFog() {
     glHint(GL_FOG_HINT, GL_DONT_CARE);
     glEnable(GL_FOG);
     haze = false;
-    fog = ShadowReceiver::kExponential;
+    fog = ShadowProgram::kExponential;
 }
 
 void GLRenderer::disableFog() {
     glDisable(GL_FOG);
     haze = false;
-    fog = ShadowReceiver::kNoFog;
+    fog = ShadowProgram::kNoFog;
 }
 
 void GLRenderer::enableHaze() {
@@ -143,7 +143,7 @@ void GLRenderer::enableHaze() {
     glFogf(GL_FOG_DENSITY, kHazeDensity);
     glEnable(GL_FOG);
     haze = true;
-    fog = ShadowReceiver::kExponentialSquared;
+    fog = ShadowProgram::kExponentialSquared;
 }
 
 void GLRenderer::flush() {

@@ -117,7 +117,7 @@ private:
     materials::ShaderProgram* shaderProgram = nullptr;
     bool stereo = false;
     bool haze = false;
-    ShadowReceiver::Fog fog = ShadowReceiver::kNoFog;
+    ShadowProgram::Fog fog = ShadowProgram::kNoFog;
     bool shadows = false;
     // Made at the first shadowed frame; null before.
     std::unique_ptr<ShadowReceiver> receiver;

@@ -154,7 +154,7 @@ void GLRenderer::tellReceiver(const materials::Material& material) {
     const materials::CTexture* texture = firstTexture(&material);
     const bool lit = material.getMaterialId() != kUnlitMaterial;
     // As on the fixed pipeline: the sky takes no haze.
-    const ShadowReceiver::Fog used = !lit && haze ? ShadowReceiver::kNoFog : fog;
+    const ShadowProgram::Fog used = !lit && haze ? ShadowProgram::kNoFog : fog;
     receiver->setMaterial(texture && texture->isLoaded(), lit, used);
 }
 

@@ -115,17 +115,20 @@ Mat4 worldToShadowTexture(const ShadowCascades& cascades, int cascade) {
     return atlas.multiply(cascades.lightViewProjection[cascade]);
 }
 
-ShadowLookup shadowLookup(const ShadowCascades& cascades, const Mat4& view, const Mat4& projection,
-                          const std::array<int, 4>& viewport) {
-    Mat4 worldToSun(cascades.sunAxes);
-    worldToSun.multiply(translation(Vec3(cascades.eye).scale(-1.0f)));
+ShadowLookup shadowLookup(const ShadowCascades& cascades, const Mat4& view) {
+    ShadowLookup lookup;
+    for (int i = 0; i < ShadowCascades::kCount; ++i) {
+        lookup.endsSquared[i] = cascades.ends[i] * cascades.ends[i];
+    }
+    const float reach = lookup.endsSquared.back();
+    const float fadeStart = cascades.fadeStart * cascades.fadeStart;
+    lookup.fadeScale = 1.0f / (reach - fadeStart);
+    lookup.fadeOffset = -fadeStart * lookup.fadeScale;
     Mat4 eyeToWorld(view);
     eyeToWorld.invert();
-    ShadowLookup lookup;
-    lookup.ends = cascades.ends;
-    lookup.fadeStart = cascades.fadeStart;
-    lookup.windowToSun =
-        worldToSun.multiply(eyeToWorld).multiply(windowToEye(projection, viewport));
+    lookup.eyeToSun = Mat4(cascades.sunAxes)
+                          .multiply(translation(Vec3(cascades.eye).scale(-1.0f)))
+                          .multiply(eyeToWorld);
     Mat4 sunToWorld = translation(cascades.eye);
     Mat4 back(cascades.sunAxes);
     sunToWorld.multiply(back.transpose());
@@ -136,23 +139,6 @@ ShadowLookup shadowLookup(const ShadowCascades& cascades, const Mat4& view, cons
         lookup.offset[i] = Vec3(toTexture.get(3, 0), toTexture.get(3, 1), toTexture.get(3, 2));
     }
     return lookup;
-}
-
-Mat4 windowToEye(const Mat4& projection, const std::array<int, 4>& viewport) {
-    const float x = static_cast<float>(viewport[0]);
-    const float y = static_cast<float>(viewport[1]);
-    const float width = static_cast<float>(viewport[2]);
-    const float height = static_cast<float>(viewport[3]);
-    Mat4 toDevice;
-    toDevice.set(0, 0, 2.0f / width);
-    toDevice.set(3, 0, -1.0f - 2.0f * x / width);
-    toDevice.set(1, 1, 2.0f / height);
-    toDevice.set(3, 1, -1.0f - 2.0f * y / height);
-    toDevice.set(2, 2, 2.0f);
-    toDevice.set(3, 2, -1.0f);
-    Mat4 deviceToEye(projection);
-    deviceToEye.invert();
-    return deviceToEye.multiply(toDevice);
 }
 
 }  // namespace render

@@ -45,25 +45,23 @@ ShadowCascades fitShadowCascades(const math::Mat4& projection, const math::Vec3&
 // texture, z the depth to compare with.
 math::Mat4 worldToShadowTexture(const ShadowCascades& cascades, int cascade);
 
-// What a fragment needs to find its texel. windowToSun takes its window position and depth to
-// its place along the sun's axes relative to the eye (before the division by w), so the place's
-// length is its distance from the eye; from there each cascade's part of the depth texture is
+// What a vertex and its fragments need to find their texel. eyeToSun takes a place in eye space
+// of the view to its place along the sun's axes relative to the eye, so that place's length is
+// its distance from the eye; from there each cascade's part of the depth texture is
 // place * scale + offset.
 struct ShadowLookup {
-    math::Mat4 windowToSun;
+    math::Mat4 eyeToSun;
     std::array<math::Vec3, ShadowCascades::kCount> scale;
     std::array<math::Vec3, ShadowCascades::kCount> offset;
-    // As the cascades have them.
-    std::array<float, ShadowCascades::kCount> ends{};
-    float fadeStart = 0.0f;
+    // The cascades' ends, squared: compared with the place's squared length.
+    std::array<float, ShadowCascades::kCount> endsSquared{};
+    // How far the shadow has faded out at a place: its squared length x fadeScale + fadeOffset,
+    // clamped to [0, 1].
+    float fadeScale = 0.0f;
+    float fadeOffset = 0.0f;
 };
 
-ShadowLookup shadowLookup(const ShadowCascades& cascades, const math::Mat4& view,
-                          const math::Mat4& projection, const std::array<int, 4>& viewport);
-
-// Window coordinates as a fragment has them (pixels, with the viewport's offset; depth in
-// [0, 1]) to eye space of the given projection, before the division by w.
-math::Mat4 windowToEye(const math::Mat4& projection, const std::array<int, 4>& viewport);
+ShadowLookup shadowLookup(const ShadowCascades& cascades, const math::Mat4& view);
 
 }  // namespace render
 }  // namespace zelvanor

@@ -15,7 +15,6 @@ using zelvanor::render::fitShadowCascades;
 using zelvanor::render::ShadowCascades;
 using zelvanor::render::ShadowLookup;
 using zelvanor::render::shadowLookup;
-using zelvanor::render::windowToEye;
 using zelvanor::render::worldToShadowTexture;
 
 Mat4 perspective(float fovDegrees, float aspect, float nearest, float farthest) {
@@ -63,13 +62,6 @@ protected:
     ShadowCascades fit() const {
         return fitShadowCascades(projection(), GetParam().eye, GetParam().towardsSun);
     }
-    // Where a point in eye space is drawn: pixels with the viewport's offset, depth in [0, 1].
-    Vec3 windowPosition(const Vec3& eyePlace, const std::array<int, 4>& viewport) const {
-        Vec3 device(eyePlace);
-        projection().transformPoint(device);
-        return Vec3(viewport[0] + (device.x + 1) * 0.5f * viewport[2],
-                    viewport[1] + (device.y + 1) * 0.5f * viewport[3], (device.z + 1) * 0.5f);
-    }
 };
 
 // Every point up to a cascade's end, whichever way the eye looks, lies in that cascade's depth
@@ -104,28 +96,26 @@ TEST_P(ShadowCascadesTest, CascadesGrowOutToTheShadowReach) {
     EXPECT_LT(cascades.fadeStart, cascades.ends[2]);
 }
 
-// A fragment's window position and depth find, through the lookup, the texel the depth pass drew
-// its world point into, in the strip of the cascade whose ball holds it, and its distance from
-// the eye, in a viewport that does not start at the corner.
-TEST_P(ShadowCascadesTest, WindowPositionsFindTheTexelOfTheirWorldPoint) {
+// A place in eye space finds, through the lookup, the texel the depth pass drew its world point
+// into, in the strip of the cascade whose ball holds it, and its distance from the eye.
+TEST_P(ShadowCascadesTest, EyePlacesFindTheTexelOfTheirWorldPoint) {
     const ShadowCascades cascades = fit();
-    const std::array<int, 4> viewport = {16, 8, 1024, 768};
-    const ShadowLookup lookup = shadowLookup(cascades, view(), projection(), viewport);
+    const ShadowLookup lookup = shadowLookup(cascades, view());
     Mat4 eyeToWorld(view());
     eyeToWorld.invert();
+    const float texelSize = 1.0f / (ShadowCascades::kMapSize * ShadowCascades::kCount);
     for (int i = 0; i < ShadowCascades::kCount; ++i) {
         const Vec3 eyePlace(0.5f, -0.3f, -cascades.ends[i] * 0.9f);
-        Vec3 world(eyePlace);
-        eyeToWorld.transformPoint(world);
-        Vec3 wanted(world);
+        Vec3 wanted(eyePlace);
+        eyeToWorld.transformPoint(wanted);
         worldToShadowTexture(cascades, i).transformPoint(wanted);
-        Vec3 place = windowPosition(eyePlace, viewport);
-        lookup.windowToSun.transformPoint(place);
-        EXPECT_NEAR(place.length(), eyePlace.length(), 1e-3f * eyePlace.length()) << i;
+        Vec3 place(eyePlace);
+        lookup.eyeToSun.transformPoint(place);
+        EXPECT_NEAR(place.length(), eyePlace.length(), 1e-4f * eyePlace.length()) << i;
+        EXPECT_LT(place.dot(place), lookup.endsSquared[i]) << i;
         const Vec3 texel(place.x * lookup.scale[i].x + lookup.offset[i].x,
                          place.y * lookup.scale[i].y + lookup.offset[i].y,
                          place.z * lookup.scale[i].z + lookup.offset[i].z);
-        const float texelSize = 1.0f / (ShadowCascades::kMapSize * ShadowCascades::kCount);
         EXPECT_NEAR(texel.x, wanted.x, 0.1f * texelSize) << i;
         EXPECT_NEAR(texel.y, wanted.y, 0.1f * texelSize) << i;
         EXPECT_NEAR(texel.z, wanted.z, 1e-4f) << i;
@@ -136,21 +126,16 @@ TEST_P(ShadowCascadesTest, WindowPositionsFindTheTexelOfTheirWorldPoint) {
     }
 }
 
-// The lookup works from a fragment's window position and depth: they lead back to the eye-space
-// place that was drawn there, near and far, in a viewport that does not start at the corner.
-TEST_P(ShadowCascadesTest, WindowPositionsLeadBackToTheirEyePlace) {
-    const std::array<int, 4> viewport = {16, 8, 1024, 768};
-    const Mat4 fromWindow = windowToEye(projection(), viewport);
-    const float farthest = std::min(GetParam().farthest, ShadowCascades::kReach);
-    for (const Vec3& place : {Vec3(0.1f, -0.2f, -0.5f), Vec3(-3, 1.5f, -12), Vec3(20, -8, -60),
-                              Vec3(-0.3f * farthest, 0.1f * farthest, -0.95f * farthest)}) {
-        Vec3 window = windowPosition(place, viewport);
-        fromWindow.transformPoint(window);
-        const float tolerance = 1e-3f * place.length();
-        EXPECT_NEAR(window.x, place.x, tolerance);
-        EXPECT_NEAR(window.y, place.y, tolerance);
-        EXPECT_NEAR(window.z, place.z, tolerance);
-    }
+// Shadows fade out from the fade start to the last cascade's end.
+TEST_P(ShadowCascadesTest, ShadowsFadeOutTowardsTheReach) {
+    const ShadowCascades cascades = fit();
+    const ShadowLookup lookup = shadowLookup(cascades, view());
+    const auto faded = [&](float range) {
+        return range * range * lookup.fadeScale + lookup.fadeOffset;
+    };
+    EXPECT_NEAR(faded(cascades.fadeStart), 0.0f, 1e-4f);
+    EXPECT_NEAR(faded(cascades.ends.back()), 1.0f, 1e-4f);
+    EXPECT_LT(faded(cascades.fadeStart * 0.5f), 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,7 +12,9 @@ namespace {
 
 // Put after the version line and the defines of the material state.
 const char* const kVertexShader = R"(
+uniform mat4 eyeToSun;
 varying vec3 sunShare;
+varying vec3 sunPlace;
 #ifdef TEXTURED
 varying vec2 texturePlace;
 #endif
@@ -21,6 +23,7 @@ void main() {
     vec4 eye = gl_ModelViewMatrix * gl_Vertex;
     gl_Position = ftransform();
     gl_ClipVertex = eye;
+    sunPlace = (eyeToSun * eye).xyz;
 #ifdef TEXTURED
     texturePlace = (gl_TextureMatrix[0] * gl_MultiTexCoord0).st;
 #endif
@@ -35,38 +38,36 @@ void main() {
 
 const char* const kFragmentShader = R"(
 uniform sampler2DShadow shadowMap;
-uniform mat4 windowToSun;
 uniform vec3 cascadeScale[CASCADES];
 uniform vec3 cascadeOffset[CASCADES];
-uniform float cascadeEnds[CASCADES];
-uniform float fadeStart;
+uniform float cascadeEndsSquared[CASCADES];
+uniform vec2 fade;
 varying vec3 sunShare;
+varying vec3 sunPlace;
 #ifdef TEXTURED
 uniform sampler2D baseMap;
 varying vec2 texturePlace;
 #endif
 
-// Cascades are balls round the eye: the smallest one holding the point draws its shadow.
+// Cascades are balls round the eye: the smallest one holding the point draws its shadow, which
+// fades out towards the last one's end. Distances are compared squared.
 float sunVisibility() {
-    vec4 sun = windowToSun * vec4(gl_FragCoord.xyz, 1.0);
-    vec3 place = sun.xyz / sun.w;
-    float range = length(place);
+    float range = dot(sunPlace, sunPlace);
     vec3 scale = cascadeScale[CASCADES - 1];
     vec3 offset = cascadeOffset[CASCADES - 1];
     for (int i = CASCADES - 2; i >= 0; --i) {
-        if (range < cascadeEnds[i]) {
+        if (range < cascadeEndsSquared[i]) {
             scale = cascadeScale[i];
             offset = cascadeOffset[i];
         }
     }
-    float seen = shadow2D(shadowMap, place * scale + offset).r;
-    float reach = cascadeEnds[CASCADES - 1];
-    return mix(seen, 1.0, clamp((range - fadeStart) / (reach - fadeStart), 0.0, 1.0));
+    float seen = shadow2D(shadowMap, sunPlace * scale + offset).r;
+    return mix(seen, 1.0, clamp(range * fade.x + fade.y, 0.0, 1.0));
 }
 
 // On a software driver every value handed from vertex to fragment costs the main thread set-up
-// work per triangle, so only what differs between vertices is handed over: the place comes from
-// the fragment's window position, and the lit colour's other terms are the material's.
+// work per triangle, so only what differs between vertices is handed over: the lit colour's
+// other terms are the material's.
 void main() {
     vec4 colour = gl_FrontLightModelProduct.sceneColor + gl_FrontLightProduct[SUN].ambient;
     colour.rgb += sunShare * sunVisibility();
@@ -156,11 +157,11 @@ bool ShadowProgram::build(int sunLight, bool textured, Fog fog) {
 }
 
 void ShadowProgram::findUniforms() {
-    windowToSun = glGetUniformLocation(program, "windowToSun");
+    eyeToSun = glGetUniformLocation(program, "eyeToSun");
     cascadeScale = glGetUniformLocation(program, "cascadeScale");
     cascadeOffset = glGetUniformLocation(program, "cascadeOffset");
-    cascadeEnds = glGetUniformLocation(program, "cascadeEnds");
-    fadeStart = glGetUniformLocation(program, "fadeStart");
+    cascadeEndsSquared = glGetUniformLocation(program, "cascadeEndsSquared");
+    fade = glGetUniformLocation(program, "fade");
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "baseMap"), 0);
     glUniform1i(glGetUniformLocation(program, "shadowMap"), ShadowMap::kUnit);
@@ -171,11 +172,11 @@ void ShadowProgram::setLookup(const ShadowLookup& lookup) {
     const Floats scales = flattened(lookup.scale);
     const Floats offsets = flattened(lookup.offset);
     glUseProgram(program);
-    glUniformMatrix4fv(windowToSun, 1, GL_FALSE, lookup.windowToSun.data());
+    glUniformMatrix4fv(eyeToSun, 1, GL_FALSE, lookup.eyeToSun.data());
     glUniform3fv(cascadeScale, ShadowCascades::kCount, scales.data());
     glUniform3fv(cascadeOffset, ShadowCascades::kCount, offsets.data());
-    glUniform1fv(cascadeEnds, ShadowCascades::kCount, lookup.ends.data());
-    glUniform1f(fadeStart, lookup.fadeStart);
+    glUniform1fv(cascadeEndsSquared, ShadowCascades::kCount, lookup.endsSquared.data());
+    glUniform2f(fade, lookup.fadeScale, lookup.fadeOffset);
 }
 
 }  // namespace render

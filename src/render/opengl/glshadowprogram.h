@@ -29,11 +29,11 @@ private:
     void findUniforms();
 
     GLuint program = 0;
-    GLint windowToSun = -1;
+    GLint eyeToSun = -1;
     GLint cascadeScale = -1;
     GLint cascadeOffset = -1;
-    GLint cascadeEnds = -1;
-    GLint fadeStart = -1;
+    GLint cascadeEndsSquared = -1;
+    GLint fade = -1;
 };
 
 }  // namespace render

@@ -14,11 +14,7 @@ bool ShadowReceiver::start(const ShadowCascades& cascades, int sunLight) {
     }
     math::Mat4 view;
     glGetFloatv(GL_MODELVIEW_MATRIX, view.data());
-    math::Mat4 projection;
-    glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
-    std::array<GLint, 4> viewport{};
-    glGetIntegerv(GL_VIEWPORT, viewport.data());
-    lookup = shadowLookup(cascades, view, projection, viewport);
+    lookup = shadowLookup(cascades, view);
     for (std::unique_ptr<ShadowProgram>& program : programs) {
         if (program) program->setLookup(lookup);
     }

@@ -14,7 +14,7 @@ namespace render {
 // the eye looks, and each moves over the town in steps of a few texel blocks, so a map stays
 // valid while the eye turns or walks within its step.
 struct ShadowCascades {
-    static constexpr int kCount = 3;
+    static constexpr int kCount = 2;
     // Texels along each side of one cascade's map.
     static constexpr int kMapSize = 1024;
     // Beyond this distance from the eye nothing is shadowed; the last tenth fades out.

@@ -90,10 +90,11 @@ TEST_P(ShadowCascadesTest, EachCascadeHoldsItsBallAndWhatCastsIntoIt) {
 
 TEST_P(ShadowCascadesTest, CascadesGrowOutToTheShadowReach) {
     const ShadowCascades cascades = fit();
-    EXPECT_LT(cascades.ends[0], cascades.ends[1]);
-    EXPECT_LT(cascades.ends[1], cascades.ends[2]);
-    EXPECT_NEAR(cascades.ends[2], std::min(GetParam().farthest, ShadowCascades::kReach), 0.01f);
-    EXPECT_LT(cascades.fadeStart, cascades.ends[2]);
+    for (int i = 0; i + 1 < ShadowCascades::kCount; ++i) {
+        EXPECT_LT(cascades.ends[i], cascades.ends[i + 1]) << i;
+    }
+    EXPECT_NEAR(cascades.ends.back(), std::min(GetParam().farthest, ShadowCascades::kReach), 0.01f);
+    EXPECT_LT(cascades.fadeStart, cascades.ends.back());
 }
 
 // A place in eye space finds, through the lookup, the texel the depth pass drew its world point

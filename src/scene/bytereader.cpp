@@ -118,6 +118,13 @@ bool ByteReader::readUInt32(std::uint32_t& value) {
     return true;
 }
 
+bool ByteReader::readUInt64(std::uint64_t& value) {
+    std::uint32_t low = 0, high = 0;
+    if (!readUInt32(low) || !readUInt32(high)) return false;
+    value = static_cast<std::uint64_t>(high) << 32 | low;
+    return true;
+}
+
 bool ByteReader::readInt32(std::int32_t& value) {
     if (!take(4, "a 32-bit integer")) return false;
     value = static_cast<std::int32_t>(decode32(cur));

@@ -25,6 +25,8 @@ public:
     bool readUInt16(std::uint16_t& value);
     bool readUInt32(std::uint32_t& value);
     bool readInt32(std::int32_t& value);
+    // Two 32-bit words, the low one first.
+    bool readUInt64(std::uint64_t& value);
     // Big-endian forms, for the image headers that store their sizes so.
     bool readUInt16BigEndian(std::uint16_t& value);
     bool readUInt32BigEndian(std::uint32_t& value);

@@ -38,6 +38,12 @@ void ByteWriter::writeInt32(std::int32_t value) {
     writeWords(&value, 1);
 }
 
+void ByteWriter::writeUInt64(std::uint64_t value) {
+    const std::uint32_t words[] = {static_cast<std::uint32_t>(value),
+                                   static_cast<std::uint32_t>(value >> 32)};
+    writeUInt32s(words, 2);
+}
+
 void ByteWriter::writeFloat(float value) {
     writeWords(&value, 1);
 }

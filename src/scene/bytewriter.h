@@ -14,6 +14,8 @@ public:
     explicit ByteWriter(std::ostream& out) : out(out) {}
 
     void writeInt32(std::int32_t value);
+    // Two 32-bit words, the low one first.
+    void writeUInt64(std::uint64_t value);
     void writeFloat(float value);
     void writeFloats(const float* values, std::size_t count);
     void writeUInt32s(const std::uint32_t* values, std::size_t count);

@@ -32,19 +32,6 @@ std::uint64_t payloadStart(std::size_t trees) {
     return alignUp(kHeaderSize + trees * kRecordSize);
 }
 
-bool readUInt64(scene::ByteReader& in, std::uint64_t& value) {
-    std::uint32_t low = 0, high = 0;
-    if (!in.readUInt32(low) || !in.readUInt32(high)) return false;
-    value = static_cast<std::uint64_t>(high) << 32 | low;
-    return true;
-}
-
-void writeUInt64(scene::ByteWriter& out, std::uint64_t value) {
-    const std::uint32_t words[] = {static_cast<std::uint32_t>(value),
-                                   static_cast<std::uint32_t>(value >> 32)};
-    out.writeUInt32s(words, 2);
-}
-
 struct Header {
     std::uint32_t version = 0;
     std::uint64_t layout = 0;
@@ -59,10 +46,10 @@ bool readHeader(scene::ByteReader& in, Header& header, std::string& reason) {
         reason = "not a collision tree cache";
     } else if (!in.readUInt32(header.version) || header.version != kFormatVersion) {
         reason = "cache of another format version";
-    } else if (!readUInt64(in, header.layout) || header.layout != InPlaceBvh::layoutSignature()) {
+    } else if (!in.readUInt64(header.layout) || header.layout != InPlaceBvh::layoutSignature()) {
         reason = "cache of another Bullet build";
-    } else if (!readUInt64(in, header.source.size) || !readUInt64(in, modified) ||
-               !readUInt64(in, header.source.hash) || !readUInt64(in, header.payloadHash)) {
+    } else if (!in.readUInt64(header.source.size) || !in.readUInt64(modified) ||
+               !in.readUInt64(header.source.hash) || !in.readUInt64(header.payloadHash)) {
         reason = "cache cut short";
     } else {
         header.source.modifiedNs = static_cast<std::int64_t>(modified);
@@ -73,9 +60,8 @@ bool readHeader(scene::ByteReader& in, Header& header, std::string& reason) {
 
 bool readRecord(scene::ByteReader& in, CachedTree& tree) {
     return in.readUInt32(tree.vertices) && in.readUInt32(tree.triangles) &&
-           readUInt64(in, tree.indexHash) && in.readFloats(tree.boxMin, 3) &&
-           in.readFloats(tree.boxMax, 3) && readUInt64(in, tree.offset) &&
-           readUInt64(in, tree.size);
+           in.readUInt64(tree.indexHash) && in.readFloats(tree.boxMin, 3) &&
+           in.readFloats(tree.boxMax, 3) && in.readUInt64(tree.offset) && in.readUInt64(tree.size);
 }
 
 // Blocks lie in file order after the table, on 16-byte boundaries, without overlapping.
@@ -117,21 +103,21 @@ std::string headerBytes(const FileKey& source, std::uint64_t payloadHash,
     scene::ByteWriter out(stream);
     out.writeBytes(kMagic, sizeof kMagic);
     out.writeUInt32s(&kFormatVersion, 1);
-    writeUInt64(out, InPlaceBvh::layoutSignature());
-    writeUInt64(out, source.size);
-    writeUInt64(out, static_cast<std::uint64_t>(source.modifiedNs));
-    writeUInt64(out, source.hash);
-    writeUInt64(out, payloadHash);
+    out.writeUInt64(InPlaceBvh::layoutSignature());
+    out.writeUInt64(source.size);
+    out.writeUInt64(static_cast<std::uint64_t>(source.modifiedNs));
+    out.writeUInt64(source.hash);
+    out.writeUInt64(payloadHash);
     out.writeInt32(static_cast<std::int32_t>(trees.size()));
     for (const TreeToWrite& tree : trees) {
         const CachedTree& record = tree.record;
         out.writeUInt32s(&record.vertices, 1);
         out.writeUInt32s(&record.triangles, 1);
-        writeUInt64(out, record.indexHash);
+        out.writeUInt64(record.indexHash);
         out.writeFloats(record.boxMin, 3);
         out.writeFloats(record.boxMax, 3);
-        writeUInt64(out, record.offset);
-        writeUInt64(out, record.size);
+        out.writeUInt64(record.offset);
+        out.writeUInt64(record.size);
     }
     std::string bytes = stream.str();
     bytes.resize(payloadStart(trees.size()), '\0');

@@ -1,11 +1,7 @@
 #include "loader/piececache.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,6 +21,7 @@
 #include "scene/sceneobject.h"
 #include "support/case_name.h"
 #include "support/log_capture.h"
+#include "support/read_only_view.h"
 #include "support/temp_files.h"
 
 namespace zelvanor {
@@ -293,35 +290,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "cache cut to another piece size"}),
     orvant::test::CaseName());
 
-// Run in a child whose view of the folder is a read-only mount, as a town on a read-only medium.
-// Returns the child's status: 0 as expected, 77 when no such mount can be made here.
-int startInReadOnlyFolder(const std::string& folder, const std::string& town,
-                          const std::string& expected) {
-    constexpr int kCannotMount = 77;
-    pid_t child = fork();
-    if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-            mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
-                0) {
-            _exit(kCannotMount);
-        }
-        orvant::test::LogCapture log;
-        const Start start = startOn(town);
-        const bool once = log.has("INFO", "not kept for the next start") &&
-                          log.text().find("not kept") == log.text().rfind("not kept");
-        const bool cut = start.scene == expected && start.figures.filesNotWritten == 1;
-        _exit(once && cut && !log.has("ERROR", "") ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// As a town on a read-only medium: the start cuts, says once that the pieces are not kept, and
+// fails nothing.
+bool startsInReadOnlyFolder(const std::string& town, const std::string& expected) {
+    orvant::test::LogCapture log;
+    const Start start = startOn(town);
+    const bool once = log.has("INFO", "not kept for the next start") &&
+                      log.text().find("not kept") == log.text().rfind("not kept");
+    const bool cut = start.scene == expected && start.figures.filesNotWritten == 1;
+    return once && cut && !log.has("ERROR", "");
 }
 
 TEST_F(PieceCacheTest, AReadOnlyFolderStillStartsWithOneInfoLine) {
-    const int status = startInReadOnlyFolder(dir.get(), town, expected);
-    if (status == 77) GTEST_SKIP() << "no read-only mount can be made here";
+    const int status = orvant::test::inReadOnlyView(
+        dir.get(), [&] { return startsInReadOnlyFolder(town, expected); });
+    if (status == orvant::test::kNoReadOnlyView)
+        GTEST_SKIP() << "no read-only mount can be made here";
     EXPECT_EQ(0, status);
     EXPECT_FALSE(std::filesystem::exists(cachePath()));
 }

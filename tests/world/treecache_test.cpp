@@ -1,9 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,6 +14,7 @@
 #include "render/vertexdata.h"
 #include "support/case_name.h"
 #include "support/log_capture.h"
+#include "support/read_only_view.h"
 #include "support/temp_files.h"
 #include "world/treecachefile.h"
 #include "world/treescene.h"
@@ -209,38 +207,25 @@ TEST_F(TreeCacheTest, NoTemporaryFileIsLeftBehind) {
     EXPECT_EQ(2, entries);
 }
 
-// Run in a child whose view of the folder is a read-only mount, as a town on a read-only medium.
-// Returns the child's status: 0 as expected, 77 when no such mount can be made here.
-int buildInReadOnlyFolder(const std::string& folder, TreeScene& town) {
-    constexpr int kCannotMount = 77;
-    pid_t child = fork();
-    if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-            mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
-                0) {
-            _exit(kCannotMount);
-        }
-        orvant::test::LogCapture log;
-        auto world = town.build();
-        const auto& figures = world->cacheFigures();
-        const bool once = log.has("INFO", "not kept for the next start") &&
-                          log.text().find("not kept") == log.text().rfind("not kept");
-        const bool built = figures.treesBuilt == TreeScene::kTrees && figures.filesWritten == 0 &&
-                           figures.filesNotWritten == 1;
-        const bool standing =
-            TreeScene::castRays(*world) == TreeScene::castRays(*town.build(false));
-        _exit(once && built && standing && !log.has("ERROR", "") ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// As a town on a read-only medium: the trees are built, the cache is said once not to be kept,
+// and the world stands as one built without caching.
+bool buildsInReadOnlyFolder(TreeScene& town) {
+    orvant::test::LogCapture log;
+    auto world = town.build();
+    const auto& figures = world->cacheFigures();
+    const bool once = log.has("INFO", "not kept for the next start") &&
+                      log.text().find("not kept") == log.text().rfind("not kept");
+    const bool built = figures.treesBuilt == TreeScene::kTrees && figures.filesWritten == 0 &&
+                       figures.filesNotWritten == 1;
+    const bool standing = TreeScene::castRays(*world) == TreeScene::castRays(*town.build(false));
+    return once && built && standing && !log.has("ERROR", "");
 }
 
 TEST_F(TreeCacheTest, AReadOnlyFolderStillBuildsWithOneInfoLine) {
-    const int status = buildInReadOnlyFolder(dir.get(), town);
-    if (status == 77) GTEST_SKIP() << "no read-only mount can be made here";
+    const int status =
+        orvant::test::inReadOnlyView(dir.get(), [&] { return buildsInReadOnlyFolder(town); });
+    if (status == orvant::test::kNoReadOnlyView)
+        GTEST_SKIP() << "no read-only mount can be made here";
     EXPECT_EQ(0, status);
     EXPECT_FALSE(std::filesystem::exists(cachePath()));
 }

@@ -44,14 +44,6 @@ Mat4 fromRows(const float rows[3][3]) {
     return m;
 }
 
-Mat4 translation(const Vec3& t) {
-    Mat4 m;
-    m.set(3, 0, t.x);
-    m.set(3, 1, t.y);
-    m.set(3, 2, t.z);
-    return m;
-}
-
 Mat4 scaling(const Vec3& s) {
     Mat4 m;
     m.set(0, 0, s.x);
@@ -78,7 +70,7 @@ Mat4 lookAt(const Vec3& eye, const Vec3& target, const Vec3& up) {
     Vec3 forward = target;
     forward -= eye;
     const Vec3 side = forward.cross(up);
-    if (forward.length() <= 0.0f || side.length() <= 0.0f) return translation(eye);
+    if (forward.length() <= 0.0f || side.length() <= 0.0f) return Mat4::translation(eye);
     forward.normalize();
     const Vec3 right = side.normalized();
     const Vec3 trueUp = right.cross(forward);
@@ -128,7 +120,7 @@ bool elementMatrix(daeElement& element, Mat4& m) {
         const std::size_t count = v.getCount() < 16 ? v.getCount() : 16;
         for (std::size_t i = 0; i < count; ++i) m.set(int(i % 4), int(i / 4), at(v, i));
     } else if (auto* move = daeSafeCast<domTranslate>(&element)) {
-        m = translation(vec3At(move->getValue(), 0));
+        m = Mat4::translation(vec3At(move->getValue(), 0));
     } else if (auto* turn = daeSafeCast<domRotate>(&element)) {
         m = rotation(vec3At(turn->getValue(), 0), at(turn->getValue(), 3));
     } else if (auto* size = daeSafeCast<domScale>(&element)) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "engine/derivedpath.h"
 #include "scene/bytereader.h"
 #include "scene/bytewriter.h"
 
@@ -16,12 +17,11 @@ const char* const kSuffix = ".pieces";
 }  // namespace
 
 std::string pathFor(const std::string& source) {
-    return source + kSuffix;
+    return derivedPath(source, kSuffix);
 }
 
 bool isCacheFile(const std::string& path) {
-    const std::size_t length = std::strlen(kSuffix);
-    return path.size() > length && path.compare(path.size() - length, length, kSuffix) == 0;
+    return isDerivedPath(path, kSuffix);
 }
 
 std::string headerBytes(const Header& header) {

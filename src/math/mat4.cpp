@@ -44,6 +44,14 @@ Mat4::Mat4() {
     setIdentity();
 }
 
+Mat4 Mat4::translation(const Vec3& offset) {
+    Mat4 moved;
+    moved.set(3, 0, offset.x);
+    moved.set(3, 1, offset.y);
+    moved.set(3, 2, offset.z);
+    return moved;
+}
+
 Mat4& Mat4::setIdentity() {
     for (int i = 0; i < 16; ++i) m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
     return *this;

@@ -13,6 +13,8 @@ class Mat4 {
 public:
     // The identity.
     Mat4();
+    // The identity moved by offset.
+    static Mat4 translation(const Vec3& offset);
 
     Mat4& setIdentity();
     float get(int column, int row) const { return m[column * 4 + row]; }

@@ -48,14 +48,6 @@ Mat4 orthographic(float left, float right, float bottom, float top, float neares
     return ortho;
 }
 
-Mat4 translation(const Vec3& offset) {
-    Mat4 moved;
-    moved.set(3, 0, offset.x);
-    moved.set(3, 1, offset.y);
-    moved.set(3, 2, offset.z);
-    return moved;
-}
-
 // Snaps a light-space coordinate to the middle of its grid step.
 float snapped(float value, float step) {
     return (std::floor(value / step) + 0.5f) * step;
@@ -127,9 +119,9 @@ ShadowLookup shadowLookup(const ShadowCascades& cascades, const Mat4& view) {
     Mat4 eyeToWorld(view);
     eyeToWorld.invert();
     lookup.eyeToSun = Mat4(cascades.sunAxes)
-                          .multiply(translation(Vec3(cascades.eye).scale(-1.0f)))
+                          .multiply(Mat4::translation(Vec3(cascades.eye).scale(-1.0f)))
                           .multiply(eyeToWorld);
-    Mat4 sunToWorld = translation(cascades.eye);
+    Mat4 sunToWorld = Mat4::translation(cascades.eye);
     Mat4 back(cascades.sunAxes);
     sunToWorld.multiply(back.transpose());
     // The maps are orthographic along the sun's axes: scale and offset alone remain.

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/atomicfile.h"
+#include "engine/derivedpath.h"
 #include "scene/bytereader.h"
 #include "scene/bytewriter.h"
 #include "world/inplacebvh.h"
@@ -186,12 +187,11 @@ bool writeTrees(int fd, const FileKey& source, std::vector<TreeToWrite>& trees,
 }  // namespace
 
 std::string pathFor(const std::string& source) {
-    return source + kSuffix;
+    return derivedPath(source, kSuffix);
 }
 
 bool isCacheFile(const std::string& path) {
-    const std::size_t length = std::strlen(kSuffix);
-    return path.size() > length && path.compare(path.size() - length, length, kSuffix) == 0;
+    return isDerivedPath(path, kSuffix);
 }
 
 bool read(const unsigned char* bytes, std::size_t size, const FileKey& source,

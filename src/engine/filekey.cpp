@@ -16,17 +16,15 @@ namespace {
 
 // A window at a time, each released once hashed: the pages of a file of hundreds of megabytes
 // would otherwise all count as this process's memory until the end.
-std::uint64_t hashMapped(const MappedFile& file, std::size_t from) {
+std::uint64_t hashMapped(const MappedFile& file) {
     constexpr std::size_t kWindow = 8 * 1024 * 1024;
     std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state(XXH3_createState(),
                                                                    &XXH3_freeState);
     if (!state || XXH3_64bits_reset(state.get()) != XXH_OK) return 0;
     madvise(file.data(), file.size(), MADV_SEQUENTIAL);
-    // Windows start on page boundaries, as madvise wants; the first is hashed from `from` on.
-    for (std::size_t at = from / kWindow * kWindow; at < file.size(); at += kWindow) {
+    for (std::size_t at = 0; at < file.size(); at += kWindow) {
         const std::size_t length = std::min(kWindow, file.size() - at);
-        const std::size_t skipped = std::max(at, from) - at;
-        XXH3_64bits_update(state.get(), file.data() + at + skipped, length - skipped);
+        XXH3_64bits_update(state.get(), file.data() + at, length);
         madvise(file.data() + at, length, MADV_DONTNEED);
     }
     return XXH3_64bits_digest(state.get());
@@ -78,7 +76,7 @@ bool hashWhole(const std::string& path, std::uint64_t size, std::uint64_t& hash)
     }
     MappedFile file;
     if (!file.open(path) || file.size() != size) return false;
-    hash = hashMapped(file, 0);
+    hash = hashMapped(file);
     return true;
 }
 
@@ -106,13 +104,6 @@ bool fileKeyOf(const std::string& path, FileKey& key) {
     if (!hashWhole(path, now.size, now.hash)) return false;
     hashedFiles()[path] = now;
     key.hash = now.hash;
-    return true;
-}
-
-bool hashFileFrom(const std::string& path, std::size_t offset, std::uint64_t& hash) {
-    MappedFile file;
-    if (!file.open(path) || file.size() < offset) return false;
-    hash = hashMapped(file, offset);
     return true;
 }
 

@@ -25,8 +25,5 @@ bool statFileKey(const std::string& path, FileKey& key);
 bool fileKeyOf(const std::string& path, FileKey& key);
 
 std::uint64_t hashBytes(const void* data, std::size_t size);
-// The hash of a file's bytes from offset to its end, as hashBytes gives it; false when the file
-// cannot be read or is shorter than offset.
-bool hashFileFrom(const std::string& path, std::size_t offset, std::uint64_t& hash);
 
 }  // namespace zelvanor

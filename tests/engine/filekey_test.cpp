@@ -12,27 +12,20 @@
 namespace zelvanor {
 namespace {
 
-// Larger than the window the hash walks a file in, so that offsets on both sides of a window's
-// edge are met.
+// Larger than the window the hash walks a file in, so that the key hashes more than one window.
 std::string patternBytes() {
     std::string bytes(9 * 1024 * 1024 + 17, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 % 251);
     return bytes;
 }
 
-TEST(FileKeyTest, TheHashFromAnOffsetIsTheHashOfTheBytesFromThere) {
+TEST(FileKeyTest, TheKeyHashIsTheHashOfTheWholeFile) {
     orvant::test::TempDir dir;
     const std::string bytes = patternBytes();
-    const std::string path = dir.write("data.bin", bytes);
-    const std::size_t window = 8 * 1024 * 1024;
-    for (std::size_t offset : {std::size_t{0}, std::size_t{48}, window - 1, window, window + 3,
-                               bytes.size()}) {
-        std::uint64_t hash = 0;
-        ASSERT_TRUE(hashFileFrom(path, offset, hash)) << offset;
-        EXPECT_EQ(hashBytes(bytes.data() + offset, bytes.size() - offset), hash) << offset;
-    }
-    std::uint64_t hash = 0;
-    EXPECT_FALSE(hashFileFrom(path, bytes.size() + 1, hash));
+    FileKey key;
+    ASSERT_TRUE(fileKeyOf(dir.write("data.bin", bytes), key));
+    EXPECT_EQ(bytes.size(), key.size);
+    EXPECT_EQ(hashBytes(bytes.data(), bytes.size()), key.hash);
 }
 
 // Keys are remembered within the process, but a file written again is hashed again, even when

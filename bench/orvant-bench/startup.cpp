@@ -18,6 +18,7 @@
 #include "loader/piececachefile.h"
 #include "materials/ctexture.h"
 #include "mendral/ctexturemanager.h"
+#include "processclocks.h"
 #include "scene/camera.h"
 #include "scene/iscene.h"
 #include "viewer/viewerscene.h"
@@ -29,25 +30,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
-
 long minorFaults() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_minflt;
-}
-
-double residentMib() {
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * sysconf(_SC_PAGESIZE) / (1024.0 * 1024.0);
 }
 
 double peakResidentMib() {

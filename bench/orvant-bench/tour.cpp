@@ -17,6 +17,7 @@
 #include "materials/material.h"
 #include "math/itransform.h"
 #include "math/mat4.h"
+#include "processclocks.h"
 #include "render/framestats.h"
 #include "render/frustum.h"
 #include "render/irenderable.h"
@@ -39,12 +40,6 @@ using Clock = std::chrono::steady_clock;
 const char* const kWaterObject = "pPlane1";
 constexpr float kWaterHeight = 4.227f;
 constexpr double kTwoPi = 6.283185307179586;
-
-double cpuMs(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 void face(zelvanor::scene::Camera& camera, int step, int steps) {
     double angle = kTwoPi * step / steps;

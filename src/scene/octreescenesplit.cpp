@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "geometry/mesh.h"
+#include "geometry/meshorder.h"
 #include "materials/imaterialgroup.h"
 #include "math/simpletransform.h"
 #include "render/vertexdata.h"
@@ -59,7 +60,8 @@ std::size_t OctreeScene::splitLargeObjects(int maxTriangles,
 }
 
 // The octree of the one object hands its node meshes over to new plain objects; each mesh gets
-// a name of its own, so that a scene file written later keeps every piece.
+// a name of its own, so that a scene file written later keeps every piece, and is put in the
+// order drawing reads best, since the pieces are kept and drawn as they are cut.
 void OctreeScene::splitObject(ISceneObject* object, int maxTriangles, ObjectList& pieces,
                               const CutNotice& onCut) {
     const std::size_t first = pieces.size();
@@ -75,6 +77,7 @@ void OctreeScene::splitObject(ISceneObject* object, int maxTriangles, ObjectList
         for (ISceneObject* node : nodes) {
             geometry::Mesh* mesh = static_cast<OctreeNode*>(node)->releaseMesh();
             if (!mesh) continue;
+            geometry::orderForDrawing(*mesh);
             mesh->setName(meshName + "/" + std::to_string(number++));
             auto* piece = new SceneObject();
             piece->setName(object->getName());

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
+#include <meshoptimizer.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "geometry/iboundingvolume.h"
 #include "materials/imaterialgroup.h"
+#include "materials/materialgroup.h"
 #include "math/simpletransform.h"
 #include "scene/octreescene.h"
 #include "scene/sceneobject.h"
@@ -74,6 +80,53 @@ TEST(OctreeSceneSplitTest, ALargeObjectBecomesPiecesHoldingEveryTriangleInPlace)
     }
     EXPECT_EQ(triangles, 1200u);
     EXPECT_EQ(meshNames.size(), 4u) << "a scene file written later would merge pieces of one name";
+}
+
+float cacheMisses(const zelvanor::render::IndexList& indices, std::size_t vertices) {
+    return meshopt_analyzeVertexCache(indices.data(), indices.size(), vertices, 16, 0, 0).acmr;
+}
+
+zelvanor::render::IndexList scrambled(const zelvanor::render::IndexList& indices) {
+    std::vector<std::array<std::uint32_t, 3>> triangles(indices.size() / 3);
+    std::copy(indices.begin(), indices.end(), &triangles[0][0]);
+    std::shuffle(triangles.begin(), triangles.end(), std::mt19937(7));
+    return zelvanor::render::IndexList(&triangles[0][0], &triangles[0][0] + indices.size());
+}
+
+// A flat grid of cells × cells squares with shared corners, its triangles in a scrambled order.
+zelvanor::geometry::Mesh* scrambledGrid(std::uint32_t cells) {
+    std::vector<Vec3> corners;
+    for (std::uint32_t z = 0; z <= cells; ++z) {
+        for (std::uint32_t x = 0; x <= cells; ++x)
+            corners.push_back(Vec3(float(x), 0.0f, float(z)));
+    }
+    zelvanor::render::IndexList indices;
+    for (std::uint32_t z = 0; z < cells; ++z) {
+        for (std::uint32_t x = 0; x < cells; ++x) {
+            const std::uint32_t a = z * (cells + 1) + x, b = a + 1, c = a + cells + 1, d = c + 1;
+            indices.insert(indices.end(), {a, c, b, b, c, d});
+        }
+    }
+    auto* mesh = new zelvanor::geometry::Mesh();
+    mesh->getVertexData()->setAttribute(0, corners);
+    zelvanor::materials::MaterialGroup group;
+    group.setIndices(scrambled(indices));
+    mesh->addMaterialGroup(&group);
+    return mesh;
+}
+
+// Pieces are drawn as they are cut, so each is cut in the order a vertex cache reuses best.
+TEST(OctreeSceneSplitTest, PiecesAreCutInTheOrderAVertexCacheReusesBest) {
+    OctreeScene scene;
+    scene.add(objectOf(scrambledGrid(40), "terrain"));
+    ASSERT_GT(scene.splitLargeObjects(1000, keepNothing), 1u);
+    for (ISceneObject* piece : *scene.getAllObjects()) {
+        zelvanor::render::IRenderable& mesh = *piece->getRenderable();
+        const auto& indices = mesh.getMaterialGroups(-1)[0]->getIndexData()->getIndexList();
+        const std::size_t vertices = mesh.getVertexData()->getAttribute(0).size();
+        EXPECT_LT(cacheMisses(indices, vertices), 0.8f * cacheMisses(scrambled(indices), vertices))
+            << mesh.getName();
+    }
 }
 
 TEST(OctreeSceneSplitTest, SmallKeptAndSharedObjectsStayWhole) {

@@ -2,7 +2,6 @@
 
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <xxhash.h>
 
 #include <algorithm>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/mappedfile.h"
+#include "engine/xxhashdispatch.h"
 
 namespace zelvanor {
 namespace {

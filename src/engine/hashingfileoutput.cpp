@@ -1,8 +1,7 @@
 #include "engine/hashingfileoutput.h"
 
-#include <xxhash.h>
-
 #include "engine/atomicfile.h"
+#include "engine/xxhashdispatch.h"
 
 namespace zelvanor {
 

@@ -1,7 +1,6 @@
 #include "world/treecachefile.h"
 
 #include <unistd.h>
-#include <xxhash.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +9,7 @@
 
 #include "engine/atomicfile.h"
 #include "engine/derivedpath.h"
+#include "engine/xxhashdispatch.h"
 #include "scene/bytereader.h"
 #include "scene/bytewriter.h"
 #include "world/inplacebvh.h"

@@ -21,7 +21,8 @@ struct TileGrid {
                 uint32_t first = static_cast<uint32_t>(positions.size());
                 positions.insert(positions.end(),
                                  {{x, 0, z}, {x + 2, 0, z}, {x + 2, 0, z + 2}, {x, 0, z + 2}});
-                indices.push_back({first, first + 1, first + 2, first, first + 2, first + 3});
+                indices.push_back(zelvanor::render::IndexList{first, first + 1, first + 2, first,
+                                                              first + 2, first + 3});
             }
         }
         object.setTransform(new zelvanor::math::SimpleTransform());
@@ -32,8 +33,8 @@ struct TileGrid {
     }
 
     int side;
-    std::vector<Vec3> positions;
-    std::vector<std::vector<uint32_t>> indices;
+    zelvanor::render::AttributeList positions;
+    std::vector<zelvanor::render::IndexList> indices;
     zelvanor::scene::SceneObject object;
 };
 

@@ -34,8 +34,8 @@ struct TreeFixture {
 
     static constexpr std::uint32_t kCells = 6;
     static constexpr zelvanor::FileKey kSource{4096, 1700000000000000000, 0x0123456789abcdefULL};
-    std::vector<zelvanor::math::Vec3> positions;
-    std::vector<std::uint32_t> west, east;
+    zelvanor::render::AttributeList positions;
+    zelvanor::render::IndexList west, east;
 };
 
 }  // namespace orvant::fuzz

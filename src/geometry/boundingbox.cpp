@@ -24,7 +24,7 @@ BoundingBox::BoundingBox(const Vec3& min, const Vec3& max) : points{min, max, Ve
     updateCenter();
 }
 
-void BoundingBox::calculate(const std::vector<Vec3>& input) {
+void BoundingBox::calculate(const render::AttributeList& input) {
     setEmpty();
     for (const Vec3& p : input) grow(p);
     updateCenter();
@@ -34,7 +34,7 @@ void BoundingBox::transform(math::ITransform* t) {
     if (t == nullptr) return;
     const Vec3 lo = points[0];
     const Vec3 hi = points[1];
-    std::vector<Vec3> corners = {
+    render::AttributeList corners = {
         {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z},
         {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z},
     };

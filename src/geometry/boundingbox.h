@@ -23,7 +23,7 @@ public:
     BoundingBox& operator=(const BoundingBox& other) = default;
     ~BoundingBox() override = default;
 
-    void calculate(const std::vector<math::Vec3>& points) override;
+    void calculate(const render::AttributeList& points) override;
     // The axis-aligned box of the eight transformed corners.
     void transform(math::ITransform* t) override;
     // A box answers true for any volume.

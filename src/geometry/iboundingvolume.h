@@ -5,6 +5,7 @@
 
 #include "math/itransform.h"
 #include "math/vec3.h"
+#include "render/vertexdata.h"
 
 namespace zelvanor {
 namespace geometry {
@@ -12,7 +13,7 @@ namespace geometry {
 // World-space extent of a scene object, used for spatial sorting, physics bounds and culling.
 class IBoundingVolume {
 public:
-    virtual void calculate(const std::vector<math::Vec3>& points) = 0;
+    virtual void calculate(const render::AttributeList& points) = 0;
     virtual void transform(math::ITransform* t) = 0;
     virtual bool intersects(const IBoundingVolume* other) const = 0;
     virtual void merge(const IBoundingVolume* other) = 0;

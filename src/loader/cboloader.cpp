@@ -2,7 +2,6 @@
 
 #include <sys/mman.h>
 #include <unistd.h>
-#include <xxhash.h>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "engine/logger.h"
+#include "engine/xxhashdispatch.h"
 #include "geometry/boundingbox.h"
 #include "geometry/mesh.h"
 #include "loader/cboloaderformat.h"
@@ -30,6 +30,9 @@ namespace zelvanor {
 namespace {
 
 using scene::ByteReader;
+
+// Lists of the aligned layout start at a multiple of this from the scene's start.
+constexpr std::size_t kListAlignment = 4;
 
 // A material read from the file, added to the scene only once the whole file has been read.
 struct StagedMaterial {
@@ -106,14 +109,19 @@ std::string texturePath(const std::string& stored, const std::string& sceneFile)
 class SceneReader {
 public:
     // The scene starts at offset in bytes; stored texture names are relative to path's folder.
-    SceneReader(scene::IScene* scene, const std::string& path, FileBytes& bytes, std::size_t offset,
-                CboLoader::LoadNotes* notes)
+    // With the aligned layout, lists are views of the bytes, which keeper keeps alive.
+    SceneReader(scene::IScene* scene, const std::string& path,
+                const std::shared_ptr<FileBytes>& file, std::size_t offset,
+                CboLoader::ListLayout layout, CboLoader::LoadNotes* notes)
         : scene(scene),
           path(path),
-          bytes(bytes),
+          bytes(*file),
           start(offset),
           in(bytes.data() + offset, bytes.size() - offset),
-          notes(notes) {}
+          layout(layout),
+          notes(notes) {
+        if (layout == CboLoader::ListLayout::aligned) keeper = file;
+    }
 
     bool read() {
         std::string type;
@@ -269,16 +277,52 @@ private:
             std::size_t count = 0;
             if (!in.readCount(12, count)) return false;
             if (count == 0) continue;
-            render::AttributeList list = reservedPrefaulted<math::Vec3>(count);
-            if (!in.readVec3s(list, count)) return false;
+            render::AttributeList list;
+            if (!readList(count, list)) return false;
             data.setAttribute(number, std::move(list));
         }
         std::size_t count = 0;
         if (!in.readCount(4, count)) return false;
-        render::IndexList indices = reservedPrefaulted<std::uint32_t>(count);
-        if (!in.readUInt32s(indices, count)) return false;
+        render::IndexList indices;
+        if (!readList(count, indices)) return false;
         data.setIndices(std::move(indices));
         return true;
+    }
+
+    // A list of count elements: a view of the mapped file where its layout allows one, else a
+    // copy.
+    template <typename T>
+    bool readList(std::size_t count, render::ElementList<T>& list) {
+        if (layout == CboLoader::ListLayout::aligned && count > 0 &&
+            !in.skip((kListAlignment - in.offset() % kListAlignment) % kListAlignment)) {
+            return false;
+        }
+        if (viewable(count * sizeof(T))) {
+            const unsigned char* at = in.readInPlace(count, sizeof(T));
+            if (!at) return false;
+            list = render::ElementList<T>::view(reinterpret_cast<const T*>(at), count, keeper);
+            return true;
+        }
+        std::vector<T> read = reservedPrefaulted<T>(count);
+        if (!readInto(read, count)) return false;
+        list = std::move(read);
+        return true;
+    }
+
+    // Views need the file mapped (a copy read from a stream is not kept) and its words in the
+    // host's order at the element's alignment.
+    bool viewable(std::size_t bytesWanted) const {
+        constexpr bool littleEndianHost = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+        const auto at = reinterpret_cast<std::uintptr_t>(bytes.data() + start + in.offset());
+        return littleEndianHost && keeper && bytes.isMapped() && bytesWanted > 0 &&
+               at % kListAlignment == 0;
+    }
+
+    bool readInto(std::vector<math::Vec3>& list, std::size_t count) {
+        return in.readVec3s(list, count);
+    }
+    bool readInto(std::vector<std::uint32_t>& list, std::size_t count) {
+        return in.readUInt32s(list, count);
     }
 
     // Other writers may store fewer normals or texture coordinates than positions; drawing needs
@@ -411,6 +455,8 @@ private:
     FileBytes& bytes;
     std::size_t start;
     ByteReader in;
+    CboLoader::ListLayout layout;
+    std::shared_ptr<const void> keeper;
     std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> hash{nullptr, &XXH3_freeState};
     std::size_t hashed = 0;
     CboLoader::LoadNotes* notes;
@@ -425,22 +471,24 @@ private:
 }  // namespace
 
 LoadResult CboLoader::load(scene::IScene* scene, const std::string& path, LoadNotes* notes) {
-    return loadAt(scene, path, 0, path, notes);
+    return loadAt(scene, path, 0, path, ListLayout::packed, notes);
 }
 
 LoadResult CboLoader::loadAt(scene::IScene* scene, const std::string& path, std::size_t offset,
-                             const std::string& textureBase, std::uint64_t payloadHash) {
-    return loadAt(scene, path, offset, textureBase, nullptr, &payloadHash);
+                             const std::string& textureBase, ListLayout layout,
+                             std::uint64_t payloadHash) {
+    return loadAt(scene, path, offset, textureBase, layout, nullptr, &payloadHash);
 }
 
 LoadResult CboLoader::loadAt(scene::IScene* scene, const std::string& path, std::size_t offset,
-                             const std::string& textureBase, LoadNotes* notes,
+                             const std::string& textureBase, ListLayout layout, LoadNotes* notes,
                              const std::uint64_t* payloadHash) {
-    FileBytes bytes;
+    auto file = std::make_shared<FileBytes>();
+    FileBytes& bytes = *file;
     if (!bytes.open(path)) return LoadResult::failure(path, "cannot open the file");
     if (bytes.size() < offset) return LoadResult::failure(path, "the file is too short");
     totals().bytesRead += bytes.size() - offset;
-    SceneReader reader(scene, textureBase, bytes, offset, notes);
+    SceneReader reader(scene, textureBase, file, offset, layout, notes);
     if (payloadHash) reader.startHashing();
     const bool read = reader.read();
     // Whatever was read after the cut is zeros, not the file.

@@ -40,6 +40,12 @@ public:
         std::vector<std::string> paddedObjects;
     };
 
+    // How a file's vertex and index lists lie: packed as in the data files, or each list's
+    // elements starting at a multiple of four bytes from the scene's start (zero bytes before
+    // them), as the derived caches keep them so that a mapped file's lists are read in place:
+    // objects loaded so view the file's pages instead of copies of them.
+    enum class ListLayout { packed, aligned };
+
     // Reads the file into the scene. The whole file is checked first: a file that cannot be read
     // or does not hold a valid scene leaves the scene exactly as it was, and the result says why
     // (with the byte offset where the fault lies). Ok exactly when the scene was changed.
@@ -51,13 +57,13 @@ public:
     // own), whose texture names are relative to the folder of textureBase.
     [[nodiscard]] static LoadResult loadAt(scene::IScene* scene, const std::string& path,
                                            std::size_t offset, const std::string& textureBase,
-                                           LoadNotes* notes = nullptr,
+                                           ListLayout layout, LoadNotes* notes = nullptr,
                                            const std::uint64_t* payloadHash = nullptr);
     // The same, refused (the scene left as it was) unless the bytes from offset to the end of the
     // file hash (as hashBytes) to payloadHash; they are hashed as they are read.
     [[nodiscard]] static LoadResult loadAt(scene::IScene* scene, const std::string& path,
                                            std::size_t offset, const std::string& textureBase,
-                                           std::uint64_t payloadHash);
+                                           ListLayout layout, std::uint64_t payloadHash);
     // Writes the scene, replacing any file at path; false (and an ERROR) when it failed, with the
     // reason in error when given.
     static bool save(scene::IScene* scene, const std::string& path, std::string* error = nullptr);
@@ -65,7 +71,8 @@ public:
     // position on, with texture names relative to the folder of textureBase; false with the
     // reason when something could not be written.
     static bool write(scene::IScene* scene, const std::vector<scene::ISceneObject*>& objects,
-                      std::ostream& stream, const std::string& textureBase, std::string& error);
+                      std::ostream& stream, const std::string& textureBase, std::string& error,
+                      ListLayout layout = ListLayout::packed);
 
     // Factories by the type names the file stores; null for any other name.
     static scene::ISceneObject* createObject(const std::string& type);

@@ -34,7 +34,10 @@ void writeVec4(ByteWriter& out, const math::Vec4& v) {
 
 // Uploaded vertex data is written as it was before upload, its given-up lists read back from the
 // graphics card; false when one could not be read (it is then written empty).
-bool writeVertexBlock(ByteWriter& out, render::VertexData& data) {
+bool writeVertexBlock(ByteWriter& out, render::VertexData& data, CboLoader::ListLayout layout) {
+    const auto pad = [&](std::size_t count) {
+        if (layout == CboLoader::ListLayout::aligned && count > 0) out.padTo(4);
+    };
     bool complete = true;
     render::AttributeList scratch;
     for (int number = 0; number < cbo::kVertexAttributes; ++number) {
@@ -44,10 +47,12 @@ bool writeVertexBlock(ByteWriter& out, render::VertexData& data) {
             list = &render::VertexData::emptyAttributeList();
         }
         out.writeInt32(static_cast<std::int32_t>(list->size()));
+        pad(list->size());
         if (!list->empty()) out.writeFloats(&(*list)[0].x, list->size() * 3);
     }
     const render::IndexList& indices = data.getIndexList();
     out.writeInt32(static_cast<std::int32_t>(indices.size()));
+    pad(indices.size());
     out.writeUInt32s(indices.data(), indices.size());
     return complete;
 }
@@ -126,8 +131,9 @@ void writeMaterialBody(ByteWriter& out, const materials::Material& material,
 
 class SceneWriter {
 public:
-    SceneWriter(scene::IScene* scene, std::ostream& stream, const std::string& path)
-        : scene(scene), out(stream), path(path) {}
+    SceneWriter(scene::IScene* scene, std::ostream& stream, const std::string& path,
+                CboLoader::ListLayout layout)
+        : scene(scene), out(stream), path(path), layout(layout) {}
 
     // False when some geometry could not be read back and was written incomplete.
     bool write(const scene::IScene::ObjectList& objects) {
@@ -201,7 +207,7 @@ private:
         std::string type = mesh.getTypeName();
         out.writeString(type);
         ZV_LOG(LOG_INFO, "[Writing] Renderable's type: [%s]", type.c_str());
-        complete = writeVertexBlock(out, *mesh.getVertexData()) && complete;
+        complete = writeVertexBlock(out, *mesh.getVertexData(), layout) && complete;
         const auto& groups = mesh.getMaterialGroups(-1);
         out.writeInt32(static_cast<std::int32_t>(groups.size()));
         for (materials::IMaterialGroup* group : groups) writeGroup(*group);
@@ -210,7 +216,7 @@ private:
     void writeGroup(materials::IMaterialGroup& group) {
         out.writeString(group.getMaterialName());
         ZV_LOG(LOG_INFO, "[Writing] MaterialGroup's name: %s", group.getMaterialName().c_str());
-        complete = writeVertexBlock(out, *group.getIndexData()) && complete;
+        complete = writeVertexBlock(out, *group.getIndexData(), layout) && complete;
         const materials::Material& material = materialOf(group);
         out.writeString(material.getName());
         ZV_LOG(LOG_INFO, "[Writing] Material's name: %s", material.getName().c_str());
@@ -233,6 +239,7 @@ private:
     scene::IScene* scene;
     ByteWriter out;
     std::string path;
+    CboLoader::ListLayout layout;
     std::map<std::string, render::IRenderable*> meshes;
     std::map<render::IRenderable*, std::string> renamedMeshes;
     std::set<std::string> materialsWritten;
@@ -254,7 +261,7 @@ std::string writeSceneFile(scene::IScene* scene, const std::string& path) {
     }
     std::ofstream stream(path, std::ios::binary | std::ios::trunc);
     if (!stream) return formatMessage("Cannot open file: %s", path.c_str());
-    SceneWriter writer(scene, stream, path);
+    SceneWriter writer(scene, stream, path, CboLoader::ListLayout::packed);
     bool complete = writer.write(objects);
     stream.close();
     if (writer.output().hasOverlongString()) {
@@ -302,12 +309,13 @@ std::string CboLoader::storedTextureName(const std::string& fileName,
 }
 
 bool CboLoader::write(scene::IScene* scene, const std::vector<scene::ISceneObject*>& objects,
-                      std::ostream& stream, const std::string& textureBase, std::string& error) {
+                      std::ostream& stream, const std::string& textureBase, std::string& error,
+                      ListLayout layout) {
     if (scene::ISceneObject* object = unreadableObject(objects)) {
         error = "the geometry of object " + object->getName() + " was uploaded";
         return false;
     }
-    SceneWriter writer(scene, stream, textureBase);
+    SceneWriter writer(scene, stream, textureBase, layout);
     const bool complete = writer.write(objects);
     if (writer.output().hasOverlongString()) {
         error = "a name is longer than a scene file holds";

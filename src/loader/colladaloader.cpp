@@ -323,10 +323,11 @@ geometry::Mesh* SceneFactory::bindPoseMesh(daeElement& controller, geometry::Mes
     geometry::Mesh* posed = copyOf(mesh);
     render::VertexData& data = *posed->getVertexData();
     for (math::Vec3& p : data.editAttribute(render::ATTRIBUTE_POSITION)) shape.transformPoint(p);
-    math::transformDirections(shape, data.editAttribute(render::ATTRIBUTE_NORMAL));
+    render::AttributeList& normals = data.editAttribute(render::ATTRIBUTE_NORMAL);
+    math::transformDirections(shape, normals.data(), normals.size());
     for (int generic : {render::ATTRIBUTE_TANGENT, render::ATTRIBUTE_BINORMAL}) {
-        std::vector<math::Vec3> directions = data.getGenericAttribute(generic);
-        math::transformDirections(shape, directions);
+        render::AttributeList directions = data.getGenericAttribute(generic);
+        math::transformDirections(shape, directions.data(), directions.size());
         data.setGenericAttribute(generic, std::move(directions), 0);
     }
     bindPoses[{&controller, &mesh}] = posed;

@@ -8,6 +8,7 @@
 
 #include "engine/loadresult.h"
 #include "math/vec3.h"
+#include "render/vertexdata.h"
 
 class daeElement;
 
@@ -86,7 +87,7 @@ private:
     struct Variants {
         std::vector<std::pair<std::vector<int>, geometry::Mesh*>> meshes;
         // Texture coordinates as converted, before any binding scaled them.
-        std::vector<math::Vec3> texcoords;
+        render::AttributeList texcoords;
     };
     std::map<geometry::Mesh*, Variants> variants;
     // Posed copies per controller and per mesh it was converted to.

@@ -22,6 +22,7 @@ public:
 
     const char* data() const { return mapped ? static_cast<const char*>(mapped) : copy.data(); }
     std::size_t size() const { return mapped ? length : copy.size(); }
+    bool isMapped() const { return mapped != nullptr; }
     // Unmaps the pages wholly before offset, which the reader has left behind: otherwise the
     // whole file stays resident next to everything parsed from it, doubling the peak memory.
     // The bytes stay readable; a later read of them faults them in again from the page cache.

@@ -61,7 +61,10 @@ bool writeCacheBody(int fd, scene::OctreeScene& scene, const ObjectList& objects
         return false;
     }
     HashingFileOutput payload(fd);
-    if (!CboLoader::write(&scene, objects, payload, source, reason)) return false;
+    if (!CboLoader::write(&scene, objects, payload, source, reason,
+                          CboLoader::ListLayout::aligned)) {
+        return false;
+    }
     header.payloadHash = payload.hash();
     if (!payload) {
         reason = withErrnoText("cannot write");
@@ -119,8 +122,9 @@ LoadResult loadInPieces(scene::OctreeScene& scene, const std::string& path, cons
     std::string rejection;
     piececache::Header header;
     if (caching && cacheMatches(path, rule, header, key, keyKnown, rejection)) {
-        const LoadResult cached = CboLoader::loadAt(
-            &scene, piececache::pathFor(path), piececache::kHeaderSize, path, header.payloadHash);
+        const LoadResult cached =
+            CboLoader::loadAt(&scene, piececache::pathFor(path), piececache::kHeaderSize, path,
+                              CboLoader::ListLayout::aligned, header.payloadHash);
         if (cached) {
             ++figures.filesRead;
             return cached;

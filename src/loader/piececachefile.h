@@ -13,9 +13,10 @@ namespace piececache {
 // already cut into culling-sized pieces, so that start-up reads the pieces instead of cutting:
 //   magic "ZVPIECES", format version, the largest piece's triangle count, the source's key
 //   (size, modification time, hash), the hash of the payload, then the payload: the pieces as a
-//   scene file of their own (the data file's own format, read by the same checked reader).
+//   scene file of their own (the data file's own format with its lists aligned, read by the same
+//   checked reader), so that the pieces' lists are read in place from the mapped file.
 // Integers are little-endian; 64-bit ones are two 32-bit words, low word first.
-constexpr std::uint32_t kFormatVersion = 1;
+constexpr std::uint32_t kFormatVersion = 2;
 constexpr std::size_t kHeaderSize = 8 + 4 + 4 + 3 * 8 + 8;
 
 struct Header {

@@ -25,9 +25,10 @@ Mat4 directionMatrix(const Mat4& m) {
     return result;
 }
 
-void transformDirections(const Mat4& m, std::vector<Vec3>& directions) {
+void transformDirections(const Mat4& m, Vec3* directions, std::size_t count) {
     const Mat4 turn = directionMatrix(m);
-    for (Vec3& d : directions) {
+    for (std::size_t i = 0; i < count; ++i) {
+        Vec3& d = directions[i];
         Vec3 turned(turn.get(0, 0) * d.x + turn.get(1, 0) * d.y + turn.get(2, 0) * d.z,
                     turn.get(0, 1) * d.x + turn.get(1, 1) * d.y + turn.get(2, 1) * d.z,
                     turn.get(0, 2) * d.x + turn.get(1, 2) * d.y + turn.get(2, 2) * d.z);

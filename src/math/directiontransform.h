@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "math/mat4.h"
@@ -14,7 +15,10 @@ namespace math {
 Mat4 directionMatrix(const Mat4& m);
 
 // Turns every direction with directionMatrix(m) and renormalises it; zero vectors stay zero.
-void transformDirections(const Mat4& m, std::vector<Vec3>& directions);
+void transformDirections(const Mat4& m, Vec3* directions, std::size_t count);
+inline void transformDirections(const Mat4& m, std::vector<Vec3>& directions) {
+    transformDirections(m, directions.data(), directions.size());
+}
 
 }  // namespace math
 }  // namespace zelvanor

@@ -7,7 +7,7 @@ namespace zelvanor::render {
 namespace {
 
 template <typename T>
-void appendList(std::vector<T>& target, const std::vector<T>& source) {
+void appendList(ElementList<T>& target, const ElementList<T>& source) {
     if (&target == &source) {
         const std::size_t count = target.size();
         target.reserve(2 * count);
@@ -88,7 +88,14 @@ void VertexData::shiftIndices(int delta) {
     for (std::uint32_t& index : indices) index += shift;
 }
 
+void VertexData::releaseViewedPages() const {
+    for (const AttributeList& list : attributes) list.releaseViewedPages();
+    indices.releaseViewedPages();
+}
+
 void VertexData::releaseAttribute(int number) {
+    // The mapping stays for the other lists of its file; this list's pages need not.
+    attributes[number].releaseViewedPages();
     AttributeList().swap(attributes[number]);
 }
 

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "math/vec3.h"
+#include "render/elementlist.h"
 
 namespace zelvanor::render {
 
-using AttributeList = std::vector<math::Vec3>;
-using IndexList = std::vector<std::uint32_t>;
+// Either owned or viewing a mapped cache file; see ElementList.
+using AttributeList = ElementList<math::Vec3>;
+using IndexList = ElementList<std::uint32_t>;
 
 // Vertex attribute numbers; every element of every list is three floats.
 enum VertexAttribute : int {
@@ -76,6 +78,10 @@ public:
     int append(VertexData&& other);
     // Adds delta to every index.
     void shiftIndices(int delta);
+    // Gives the pages of the lists that view a mapped file back to the system, which reads them
+    // from the file again when they are next needed: once uploaded, a mesh's lists are read only
+    // now and then (physics near the walker, merging), and would otherwise stay resident.
+    void releaseViewedPages() const;
 
     // The index list; empty when absent or when draws read it from a buffer object instead.
     virtual const IndexList& getIndices() const = 0;

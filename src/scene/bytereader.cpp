@@ -183,6 +183,13 @@ bool ByteReader::readUInt32s(std::vector<std::uint32_t>& list, std::size_t count
     return true;
 }
 
+const unsigned char* ByteReader::readInPlace(std::size_t count, std::size_t elementSize) {
+    if (!takeArray(count, elementSize, "an array")) return nullptr;
+    const unsigned char* at = cur;
+    cur += count * elementSize;
+    return at;
+}
+
 bool ByteReader::readBytes(void* out, std::size_t count) {
     if (!take(count, "a byte block")) return false;
     if (count) std::memcpy(out, cur, count);

@@ -37,6 +37,9 @@ public:
     // first; a list reserved beforehand keeps its storage.
     bool readVec3s(std::vector<math::Vec3>& list, std::size_t count);
     bool readUInt32s(std::vector<std::uint32_t>& list, std::size_t count);
+    // The next count elements of elementSize bytes where they lie in the input, or null (and a
+    // failure) when the input ends first; moves past them.
+    const unsigned char* readInPlace(std::size_t count, std::size_t elementSize);
     bool readBytes(void* out, std::size_t count);
     bool skip(std::size_t count);
     // Length, characters and a zero byte; a length outside 0..maxLength is an error.

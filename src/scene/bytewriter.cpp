@@ -19,9 +19,14 @@ void encode32(std::uint32_t v, char* p) {
 
 }  // namespace
 
+void ByteWriter::writeRaw(const char* bytes, std::size_t count) {
+    out.write(bytes, static_cast<std::streamsize>(count));
+    written += count;
+}
+
 void ByteWriter::writeWords(const void* words, std::size_t count) {
     if (kLittleEndianHost) {
-        out.write(static_cast<const char*>(words), static_cast<std::streamsize>(count * 4));
+        writeRaw(static_cast<const char*>(words), count * 4);
         return;
     }
     const auto* bytes = static_cast<const unsigned char*>(words);
@@ -30,7 +35,7 @@ void ByteWriter::writeWords(const void* words, std::size_t count) {
         std::memcpy(&v, bytes + i * 4, 4);
         char le[4];
         encode32(v, le);
-        out.write(le, 4);
+        writeRaw(le, 4);
     }
 }
 
@@ -57,7 +62,7 @@ void ByteWriter::writeUInt32s(const std::uint32_t* values, std::size_t count) {
 }
 
 void ByteWriter::writeBytes(const void* data, std::size_t count) {
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(count));
+    writeRaw(static_cast<const char*>(data), count);
 }
 
 void ByteWriter::writeString(const std::string& value) {
@@ -66,7 +71,13 @@ void ByteWriter::writeString(const std::string& value) {
         return;
     }
     writeInt32(static_cast<std::int32_t>(value.size()));
-    out.write(value.c_str(), static_cast<std::streamsize>(value.size() + 1));
+    writeRaw(value.c_str(), value.size() + 1);
+}
+
+void ByteWriter::padTo(std::size_t alignment) {
+    static const char zeros[16] = {};
+    const std::size_t pad = (alignment - written % alignment) % alignment;
+    writeRaw(zeros, pad);
 }
 
 }  // namespace scene

@@ -23,6 +23,10 @@ public:
     // Length, characters, then a zero byte. A string longer than readers accept is not written;
     // the first such string is kept for the error message.
     void writeString(const std::string& value);
+    // Zero bytes up to the next multiple of alignment bytes written.
+    void padTo(std::size_t alignment);
+
+    std::size_t bytesWritten() const { return written; }
 
     bool good() const { return out.good(); }
     bool hasOverlongString() const { return !firstOverlong.empty(); }
@@ -31,8 +35,11 @@ public:
 private:
     void writeWords(const void* words, std::size_t count);
 
+    void writeRaw(const char* bytes, std::size_t count);
+
     std::ostream& out;
     std::string firstOverlong;
+    std::size_t written = 0;
 };
 
 }  // namespace scene

@@ -52,11 +52,12 @@ void SceneObject::burnTransform() {
         }
         // Turned or scaled positions need their surface directions turned with them, or the
         // surface is lit from where it faced before.
-        math::transformDirections(matrix, data.editAttribute(render::ATTRIBUTE_NORMAL));
+        render::AttributeList& normals = data.editAttribute(render::ATTRIBUTE_NORMAL);
+        math::transformDirections(matrix, normals.data(), normals.size());
         for (int generic : {render::ATTRIBUTE_TANGENT, render::ATTRIBUTE_BINORMAL}) {
             if (data.getGenericAttribute(generic).empty()) continue;
-            std::vector<math::Vec3> directions = data.getGenericAttribute(generic);
-            math::transformDirections(matrix, directions);
+            render::AttributeList directions = data.getGenericAttribute(generic);
+            math::transformDirections(matrix, directions.data(), directions.size());
             data.setGenericAttribute(generic, std::move(directions), 0);
         }
         transform->getMatrix()->setIdentity();

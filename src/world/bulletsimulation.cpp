@@ -111,8 +111,8 @@ TreeCache* BulletSimulation::addCache(std::unique_ptr<TreeCache> cache) {
 }
 
 bool BulletSimulation::addMeshBody(scene::ISceneObject* object,
-                                   const std::vector<math::Vec3>& positions,
-                                   const std::vector<uint32_t>& indices, TreeCache* cache) {
+                                   const render::AttributeList& positions,
+                                   const render::IndexList& indices, TreeCache* cache) {
     int triangles = static_cast<int>(indices.size() / 3);
     if (triangles == 0 || !object->getTransform()) return false;
     for (uint32_t index : indices) {

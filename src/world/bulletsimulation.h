@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "math/vec3.h"
+#include "render/vertexdata.h"
 #include "world/meshshapes.h"
 #include "world/treecache.h"
 
@@ -32,8 +33,12 @@ public:
     ~BulletSimulation();
 
     // A static body over the triangles; its tree comes from cache when one is given.
-    bool addMeshBody(scene::ISceneObject* object, const std::vector<math::Vec3>& positions,
-                     const std::vector<uint32_t>& indices, TreeCache* cache = nullptr);
+    bool addMeshBody(scene::ISceneObject* object, const render::AttributeList& positions,
+                     const render::IndexList& indices, TreeCache* cache = nullptr);
+    // Other list types would be converted into temporaries, which the world would outlive.
+    template <typename Positions, typename Indices>
+    bool addMeshBody(scene::ISceneObject*, const Positions&, const Indices&,
+                     TreeCache* = nullptr) = delete;
     // Kept as long as the shapes whose trees may live in its file.
     TreeCache* addCache(std::unique_ptr<TreeCache> cache);
     const std::vector<std::unique_ptr<TreeCache>>& getCaches() const { return caches; }

@@ -125,8 +125,8 @@ void BulletWorld::createWorld(const math::Vec3& min, const math::Vec3& max, int 
     simulation = std::make_unique<BulletSimulation>(min, max, maxBodies);
 }
 
-bool BulletWorld::addMeshBody(scene::ISceneObject* object, const std::vector<math::Vec3>& positions,
-                              const std::vector<uint32_t>& indices) {
+bool BulletWorld::addMeshBody(scene::ISceneObject* object, const render::AttributeList& positions,
+                              const render::IndexList& indices) {
     if (!simulation) return false;
     return simulation->addMeshBody(object, positions, indices);
 }

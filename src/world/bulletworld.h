@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "math/vec3.h"
+#include "render/vertexdata.h"
 #include "world/iworld.h"
 
 class btDiscreteDynamicsWorld;
@@ -56,8 +57,11 @@ public:
     // copied, and must outlive the world. The object named "pPlane1" becomes the kinematic
     // "water" body, any other a static one. Returns false, adding nothing, for an empty or
     // malformed triangle list.
-    bool addMeshBody(scene::ISceneObject* object, const std::vector<math::Vec3>& positions,
-                     const std::vector<uint32_t>& indices);
+    bool addMeshBody(scene::ISceneObject* object, const render::AttributeList& positions,
+                     const render::IndexList& indices);
+    // Other list types would be converted into temporaries, which the world would outlive.
+    template <typename Positions, typename Indices>
+    bool addMeshBody(scene::ISceneObject*, const Positions&, const Indices&) = delete;
     // One body per material group of the object's renderable, over the renderable's positions,
     // with their trees from cache when one is given.
     void addObjectBodies(scene::ISceneObject* object, TreeCache* cache = nullptr);

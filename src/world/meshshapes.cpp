@@ -6,7 +6,7 @@ namespace zelvanor {
 namespace world {
 
 MeshBox boxOf(const MeshLists& lists) {
-    const std::vector<math::Vec3>& positions = *lists.positions;
+    const render::AttributeList& positions = *lists.positions;
     MeshBox box{positions[lists.indices->front()], positions[lists.indices->front()]};
     for (uint32_t index : *lists.indices) {
         const math::Vec3& p = positions[index];

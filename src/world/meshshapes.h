@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "math/vec3.h"
+#include "render/vertexdata.h"
 
 namespace zelvanor {
 namespace world {
 
 // A triangle list: indices into positions, three to a triangle. Both are the scene's own lists.
 struct MeshLists {
-    const std::vector<math::Vec3>* positions = nullptr;
-    const std::vector<uint32_t>* indices = nullptr;
+    const render::AttributeList* positions = nullptr;
+    const render::IndexList* indices = nullptr;
 };
 
 // The box of the vertices the triangles use.

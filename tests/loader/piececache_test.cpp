@@ -176,6 +176,39 @@ TEST_F(PieceCacheTest, ASecondStartReadsThePiecesTheFirstCutAndKept) {
     EXPECT_EQ(0, warm.figures.filesWritten);
 }
 
+bool everyListViewed(scene::OctreeScene& scene) {
+    for (scene::ISceneObject* object : *scene.getAllObjects()) {
+        render::IRenderable* mesh = object->getRenderable();
+        if (!mesh->getVertexData()->getAttribute(render::ATTRIBUTE_POSITION).isView()) return false;
+        for (materials::IMaterialGroup* group : mesh->getMaterialGroups(-1)) {
+            if (!group->getIndexData()->getIndexList().isView()) return false;
+        }
+    }
+    return true;
+}
+
+// A warm start's lists read the cache file's pages in place; they stay readable when the file
+// is replaced, and an edit changes a copy, never the mapped file.
+TEST_F(PieceCacheTest, AWarmStartViewsThePiecesInPlace) {
+    startOn(town);
+    scene::OctreeScene scene;
+    PieceCacheFigures figures;
+    ASSERT_TRUE(loadInPieces(scene, town, rule(), true, figures));
+    ASSERT_EQ(1, figures.filesRead);
+    EXPECT_TRUE(everyListViewed(scene));
+
+    std::filesystem::remove(cachePath());
+    startOn(town);
+    EXPECT_EQ(expected, describe(scene));
+
+    render::VertexData& first = *scene.getAllObjects()->front()->getRenderable()->getVertexData();
+    first.editAttribute(render::ATTRIBUTE_POSITION)[0].y = 42.0f;
+    first.releaseViewedPages();
+    EXPECT_FALSE(first.getAttribute(render::ATTRIBUTE_POSITION).isView());
+    EXPECT_EQ(42.0f, first.getAttribute(render::ATTRIBUTE_POSITION)[0].y);
+    EXPECT_EQ(expected, startOn(town).scene);
+}
+
 TEST_F(PieceCacheTest, WithoutCachingNothingIsReadOrWritten) {
     startOn(town);
     writeBytes(cachePath(), readBytes(cachePath()).substr(0, 100));
@@ -208,10 +241,11 @@ TEST(PieceCacheCutTest, ACacheCutAtAnyLengthIsRefusedAndLeavesNothing) {
         if (!piececache::readHeader(bytes, length, header, reason)) continue;
         // Without the hash check too, so that the scene-file reader meets every cut.
         scene::OctreeScene checked, unchecked;
-        EXPECT_FALSE(
-            CboLoader::loadAt(&checked, cache, piececache::kHeaderSize, town, header.payloadHash))
+        EXPECT_FALSE(CboLoader::loadAt(&checked, cache, piececache::kHeaderSize, town,
+                                       CboLoader::ListLayout::aligned, header.payloadHash))
             << "cut at " << length;
-        EXPECT_FALSE(CboLoader::loadAt(&unchecked, cache, piececache::kHeaderSize, town))
+        EXPECT_FALSE(CboLoader::loadAt(&unchecked, cache, piececache::kHeaderSize, town,
+                                       CboLoader::ListLayout::aligned))
             << "cut at " << length;
         ASSERT_TRUE(checked.getAllObjects()->empty() && unchecked.getAllObjects()->empty())
             << "cut at " << length;

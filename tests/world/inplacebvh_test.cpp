@@ -56,8 +56,8 @@ struct SerialisedGrid {
         return node;
     }
 
-    std::vector<Vec3> positions;
-    std::vector<uint32_t> indices;
+    render::AttributeList positions;
+    render::IndexList indices;
     MeshShape shape;
     std::unique_ptr<unsigned char, decltype(&std::free)> block{nullptr, &std::free};
     std::size_t size = 0, nodes = 0, subtrees = 0;

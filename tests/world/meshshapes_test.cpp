@@ -28,11 +28,11 @@ Bounds boundsOf(const MeshShape& built) {
 // The shape reads the scene's own lists in place: a wrong stride or index type would put it
 // elsewhere than the triangles the indices pick.
 TEST(MeshShapesTest, TheShapeLiesOverTheTrianglesItsIndicesPick) {
-    const std::vector<Vec3> positions = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1},
-                                         {2, 5, 2}, {3, 5, 2}, {3, 7, 3}, {2, 7, 3}};
+    const render::AttributeList positions = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1},
+                                             {2, 5, 2}, {3, 5, 2}, {3, 7, 3}, {2, 7, 3}};
     struct Case {
         const char* what;
-        std::vector<uint32_t> indices;
+        render::IndexList indices;
         float min[3], max[3];
     } cases[] = {
         {"the lower square", {0, 1, 2, 0, 2, 3}, {0, 0, 0}, {1, 0, 1}},

@@ -17,8 +17,8 @@ namespace test {
 // A scene object with its triangles, kept alive as long as the world that references them.
 struct Piece {
     scene::SceneObject object;
-    std::vector<math::Vec3> positions;
-    std::vector<uint32_t> indices;
+    render::AttributeList positions;
+    render::IndexList indices;
 };
 
 // Small collision scenes built from quads, and the walking character on top of them.

@@ -132,6 +132,7 @@ bool GLVertexArray::upload() {
         if (!getAttribute(number).empty()) uploadAttribute(number);
     }
     if (!getIndexList().empty()) uploadIndices();
+    releaseViewedPages();
     return true;
 }
 

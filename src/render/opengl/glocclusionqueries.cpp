@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "geometry/iboundingvolume.h"
+#include "math/mat4.h"
 
 namespace zelvanor {
 namespace render {
@@ -15,18 +16,48 @@ namespace {
 constexpr float kGrowth = 0.001f;
 constexpr float kMinimumGrowth = 0.01f;
 
-void drawBox(const math::Vec3& lo, const math::Vec3& hi) {
+constexpr unsigned kAllFaces = 0x3f;
+
+// Each face by its fixed axis and side.
+const int kFaces[6][4][3] = {
+    {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
+    {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}},
+    {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}};
+
+// The faces an eye outside the box sees, which cover its outline once; an eye inside sees every
+// face from within. Face 2 * axis + side lies at the box's low (0) or high (1) end of that axis.
+unsigned facesSeenFrom(const math::Vec3& eye, const math::Vec3& lo, const math::Vec3& hi) {
+    const float e[3] = {eye.x, eye.y, eye.z};
+    const float low[3] = {lo.x, lo.y, lo.z};
+    const float high[3] = {hi.x, hi.y, hi.z};
+    unsigned faces = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (e[axis] < low[axis]) faces |= 1u << (2 * axis);
+        if (e[axis] > high[axis]) faces |= 1u << (2 * axis + 1);
+    }
+    return faces ? faces : kAllFaces;
+}
+
+void drawBox(const math::Vec3& lo, const math::Vec3& hi, unsigned faces) {
     const float x[2] = {lo.x, hi.x}, y[2] = {lo.y, hi.y}, z[2] = {lo.z, hi.z};
-    // Each face by its fixed axis and side; the winding does not matter, faces are not culled.
-    static const int kFaces[6][4][3] = {
-        {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
-        {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}},
-        {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}};
     glBegin(GL_QUADS);
-    for (const auto& face : kFaces) {
-        for (const auto& corner : face) glVertex3f(x[corner[0]], y[corner[1]], z[corner[2]]);
+    for (int face = 0; face < 6; ++face) {
+        if (!(faces & (1u << face))) continue;
+        for (const auto& corner : kFaces[face]) {
+            glVertex3f(x[corner[0]], y[corner[1]], z[corner[2]]);
+        }
     }
     glEnd();
+}
+
+// Where the eye of the current modelview matrix stands in the boxes' space.
+math::Vec3 currentEye() {
+    math::Mat4 modelview;
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview.data());
+    modelview.invert();
+    math::Vec3 eye(0.0f, 0.0f, 0.0f);
+    modelview.transformPoint(eye);
+    return eye;
 }
 
 }  // namespace
@@ -64,6 +95,7 @@ void GLOcclusionQueries::beginBoxes() {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -1.0f);
+    eye = currentEye();
 }
 
 unsigned GLOcclusionQueries::queryBox(const geometry::IBoundingVolume& box) {
@@ -73,8 +105,11 @@ unsigned GLOcclusionQueries::queryBox(const geometry::IBoundingVolume& box) {
     const float grow = std::max(kMinimumGrowth, size * kGrowth);
     const unsigned query = freeQuery();
     glBeginQuery(GL_ANY_SAMPLES_PASSED, query);
-    drawBox(math::Vec3(lo.x - grow, lo.y - grow, lo.z - grow),
-            math::Vec3(hi.x + grow, hi.y + grow, hi.z + grow));
+    const math::Vec3 grownLo(lo.x - grow, lo.y - grow, lo.z - grow);
+    const math::Vec3 grownHi(hi.x + grow, hi.y + grow, hi.z + grow);
+    // The faces turned away lie behind the ones turned to the eye: they cannot pass where
+    // those fail, and each would cost the rasteriser the outline's pixels once more.
+    drawBox(grownLo, grownHi, facesSeenFrom(eye, grownLo, grownHi));
     glEndQuery(GL_ANY_SAMPLES_PASSED);
     return query;
 }

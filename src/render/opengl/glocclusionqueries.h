@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "math/vec3.h"
 #include "render/occlusionqueries.h"
 
 namespace zelvanor {
@@ -25,6 +26,8 @@ private:
 
     std::vector<unsigned> all;
     std::vector<unsigned> unused;
+    // Taken from the modelview matrix at beginBoxes.
+    math::Vec3 eye;
 };
 
 }  // namespace render

@@ -103,6 +103,7 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
     Spread allocations = spreadOf(f, [](const FrameRecord& r) { return double(r.allocations); });
     Spread materials = spreadOf(f, [](const FrameRecord& r) { return double(r.materialsApplied); });
     Spread binds = spreadOf(f, [](const FrameRecord& r) { return double(r.textureBinds); });
+    Spread queries = spreadOf(f, [](const FrameRecord& r) { return double(r.occlusionQueries); });
     Spread visible = spreadOf(f, [](const FrameRecord& r) { return double(r.visibleTriangles); });
     const double submittedPerVisible = visible.mean > 0.0 ? triangles.mean / visible.mean : 0.0;
     const std::uint64_t readBytes = s.dataBytes + s.textureBytes;
@@ -159,6 +160,7 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
                 visible.mean, visible.max, submittedPerVisible);
     std::printf("                  materials applied %.1f, texture binds %.1f\n", materials.mean,
                 binds.mean);
+    std::printf("                  occlusion queries %.0f (max %.0f)\n", queries.mean, queries.max);
     std::printf("                  allocations (operator new) median %.0f, max %.0f\n",
                 allocations.median, allocations.max);
     std::printf("  culling ideal   %llu triangles meet the view; %llu submitted (%.2fx)\n",
@@ -202,6 +204,7 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         "\"frame_process_cpu_ms\":{\"median\":%.3f,\"p95\":%.3f,\"max\":%.3f},"
         "\"per_frame\":{\"objects_tested\":%.1f,\"nodes_tested\":%.1f,\"objects_submitted\":%.1f,"
         "\"triangles\":%.1f,\"draw_calls\":%.1f,\"materials_applied\":%.1f,\"texture_binds\":%.1f,"
+        "\"occlusion_queries\":%.1f,"
         "\"allocations\":%.1f,\"visible_triangles\":%.1f,\"visible_triangles_max\":%.1f,"
         "\"submitted_per_visible\":%.3f},\"ideal\":{\"frame_"
         "triangles\":%llu,"
@@ -221,8 +224,8 @@ void printReport(const RunInfo& run, const StartupFigures& s, const TourFigures&
         static_cast<unsigned long long>(s.cacheBytes), f.size(), wall.median, wall.p95, wall.max,
         cpu.median, cpu.p95, cpu.max, processCpu.median, processCpu.p95, processCpu.max,
         tested.mean, nodes.mean, submitted.mean, triangles.mean, draws.mean, materials.mean,
-        binds.mean, allocations.median, visible.mean, visible.max, submittedPerVisible,
-        static_cast<unsigned long long>(tour.idealFrameTriangles),
+        binds.mean, queries.mean, allocations.median, visible.mean, visible.max,
+        submittedPerVisible, static_cast<unsigned long long>(tour.idealFrameTriangles),
         static_cast<unsigned long long>(tour.idealTriangles), tour.imagesChecked ? "true" : "false",
         check.maxShare, check.framesOver, run.peakResidentKb, pacing.intervalsMs.size(), paced.min,
         paced.median, paced.max, paced.outside);

@@ -138,6 +138,7 @@ FrameRecord measuredFrame(Tour& tour) {
     record.drawCalls = stats.drawCalls;
     record.materialsApplied = stats.materialsApplied;
     record.textureBinds = stats.textureBinds;
+    record.occlusionQueries = stats.occlusionQueries;
     record.visibleTriangles = visibleTriangles(engine, tour.idImage);
     if (tour.check) record.differingShare = tour.check->differingShare(engine);
     return record;

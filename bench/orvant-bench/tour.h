@@ -23,7 +23,8 @@ struct FrameRecord {
     std::uint64_t drawCalls = 0;
     std::uint64_t materialsApplied = 0;
     std::uint64_t textureBinds = 0;
-    std::uint64_t allocations = 0;  // operator new calls during the frame
+    std::uint64_t occlusionQueries = 0;  // boxes tested, against the frame and the one before
+    std::uint64_t allocations = 0;       // operator new calls during the frame
     // Triangles of the objects that own at least one pixel of the frame's view (object-ID image
     // of the main camera's centre eye, drawn after the frame and not timed).
     std::uint64_t visibleTriangles = 0;

@@ -73,21 +73,116 @@ void OcclusionCuller::sortWaitingNearestFirst() {
     for (std::size_t i = 0; i < waiting.size(); ++i) waiting[i] = byDistance[i].second;
 }
 
-void OcclusionCuller::testBatch(std::size_t first, std::size_t end, ObjectList& shown) {
-    waitingQueries.clear();
-    queries.beginBoxes();
+void OcclusionCuller::answer(scene::ISceneObject* object, bool shows, ObjectList& shown) {
+    State& state = states[object];
+    state.visible = shows;
+    state.answeredFor = frame;
+    if (shows) shown.push_back(object);
+}
+
+namespace {
+
+math::Vec3 sizeOf(const geometry::IBoundingVolume& box) {
+    const math::Vec3& lo = *box.getMin();
+    const math::Vec3& hi = *box.getMax();
+    return math::Vec3(hi.x - lo.x, hi.y - lo.y, hi.z - lo.z);
+}
+
+math::Vec3 smallest(const math::Vec3& a, const math::Vec3& b) {
+    return math::Vec3(std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z));
+}
+
+math::Vec3 largest(const math::Vec3& a, const math::Vec3& b) {
+    return math::Vec3(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
+}
+
+}  // namespace
+
+// A member joins while the group's box stays within twice the largest member's size along each
+// axis: neighbours side by side, not objects far apart with empty space between them.
+bool OcclusionCuller::joins(const Group& group, const geometry::IBoundingVolume& box) {
+    if (group.count >= kLargestGroup) return false;
+    const math::Vec3 lo = smallest(group.lo, *box.getMin());
+    const math::Vec3 hi = largest(group.hi, *box.getMax());
+    const math::Vec3 limit = largest(group.largest, sizeOf(box));
+    return hi.x - lo.x <= 2.0f * limit.x && hi.y - lo.y <= 2.0f * limit.y &&
+           hi.z - lo.z <= 2.0f * limit.z;
+}
+
+void OcclusionCuller::join(Group& group, const geometry::IBoundingVolume& box) {
+    group.lo = smallest(group.lo, *box.getMin());
+    group.hi = largest(group.hi, *box.getMax());
+    group.largest = largest(group.largest, sizeOf(box));
+    ++group.count;
+}
+
+void OcclusionCuller::startGroup(scene::ISceneObject* seed) {
+    const geometry::IBoundingVolume& box = *seed->getBoundingVolume();
+    groups.push_back(Group{members.size(), 1, 0, *box.getMin(), *box.getMax(), sizeOf(box)});
+    members.push_back(seed);
+}
+
+void OcclusionCuller::groupNeighbours(std::size_t first, std::size_t end) {
+    groups.clear();
+    members.clear();
+    grouped.assign(end - first, false);
     for (std::size_t i = first; i < end; ++i) {
-        waitingQueries.push_back(queries.queryBox(*waiting[i]->getBoundingVolume()));
+        if (grouped[i - first]) continue;
+        startGroup(waiting[i]);
+        Group& group = groups.back();
+        for (std::size_t j = i + 1; j < end; ++j) {
+            const geometry::IBoundingVolume& box = *waiting[j]->getBoundingVolume();
+            if (grouped[j - first] || !joins(group, box)) continue;
+            join(group, box);
+            members.push_back(waiting[j]);
+            grouped[j - first] = true;
+        }
+    }
+}
+
+void OcclusionCuller::testGroups(ObjectList& shown) {
+    if (groupBoxes.size() < groups.size()) groupBoxes.resize(groups.size());
+    queries.beginBoxes();
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        Group& group = groups[g];
+        *groupBoxes[g].getMin() = group.lo;
+        *groupBoxes[g].getMax() = group.hi;
+        group.query = queries.queryBox(
+            group.count == 1 ? *members[group.firstMember]->getBoundingVolume() : groupBoxes[g]);
     }
     queries.endBoxes();
-    frameStats().occlusionQueries += end - first;
-    for (std::size_t i = first; i < end; ++i) {
-        const bool shows = queries.takeResult(waitingQueries[i - first]);
-        State& state = states[waiting[i]];
-        state.visible = shows;
-        state.answeredFor = frame;
-        if (shows) shown.push_back(waiting[i]);
+    frameStats().occlusionQueries += groups.size();
+    for (const Group& group : groups) {
+        const bool shows = queries.takeResult(group.query);
+        for (std::size_t m = group.firstMember; m < group.firstMember + group.count; ++m) {
+            if (shows && group.count > 1) {
+                unsure.push_back(members[m]);
+            } else {
+                answer(members[m], shows, shown);
+            }
+        }
     }
+}
+
+void OcclusionCuller::testEach(const ObjectList& objects, ObjectList& shown) {
+    if (objects.empty()) return;
+    waitingQueries.clear();
+    queries.beginBoxes();
+    for (scene::ISceneObject* object : objects) {
+        waitingQueries.push_back(queries.queryBox(*object->getBoundingVolume()));
+    }
+    queries.endBoxes();
+    frameStats().occlusionQueries += objects.size();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        answer(objects[i], queries.takeResult(waitingQueries[i]), shown);
+    }
+}
+
+void OcclusionCuller::testBatch(std::size_t first, std::size_t end, ObjectList& shown) {
+    groupNeighbours(first, end);
+    unsure.clear();
+    testGroups(shown);
+    testEach(unsure, shown);
 }
 
 void OcclusionCuller::testHidden(const DrawBatch& draw, ObjectList& revealed) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "geometry/boundingbox.h"
 #include "math/vec3.h"
 
 namespace zelvanor {
@@ -23,6 +24,10 @@ class IOcclusionQueries;
 // that show are drawn in the same frame before the next batch is tested. An object that owns a
 // pixel is thus drawn in that frame, whatever it did before. An answer older than the previous
 // frame (the object left the view and came back) is no answer: the object is tested again.
+// Within a batch, neighbours whose boxes together make a box not much larger than each are
+// first tested as one: a group that is hidden hides them all for one query instead of several
+// (a software rasteriser visits every tile of the frame for each query), and only the members of
+// a group that shows are tested one by one.
 class OcclusionCuller {
 public:
     using ObjectList = std::vector<scene::ISceneObject*>;
@@ -54,12 +59,33 @@ private:
     };
 
     static constexpr std::size_t kFirstBatch = 8;
+    static constexpr std::size_t kLargestGroup = 8;
+
+    // Neighbouring waiting objects tested as one box; members lists them in group order.
+    struct Group {
+        std::size_t firstMember;
+        std::size_t count;
+        unsigned query;
+        // The box round the members, and the largest member's size along each axis.
+        math::Vec3 lo;
+        math::Vec3 hi;
+        math::Vec3 largest;
+    };
 
     void takePendingAnswers();
     bool eyeNear(scene::ISceneObject& object) const;
     bool seenLastFrame(const State& state) const;
     void sortWaitingNearestFirst();
     void testBatch(std::size_t first, std::size_t end, ObjectList& shown);
+    void groupNeighbours(std::size_t first, std::size_t end);
+    void startGroup(scene::ISceneObject* seed);
+    static bool joins(const Group& group, const geometry::IBoundingVolume& box);
+    static void join(Group& group, const geometry::IBoundingVolume& box);
+    // Queries every group's box (a single member's own), waits, and sets the members of hidden
+    // groups hidden; members of groups that show go to `unsure`, single members that show to shown.
+    void testGroups(ObjectList& shown);
+    void testEach(const ObjectList& objects, ObjectList& shown);
+    void answer(scene::ISceneObject* object, bool shows, ObjectList& shown);
 
     IOcclusionQueries& queries;
     std::unordered_map<scene::ISceneObject*, State> states;
@@ -68,6 +94,11 @@ private:
     std::vector<unsigned> waitingQueries;
     ObjectList batchShown;
     ObjectList queried;
+    std::vector<Group> groups;
+    ObjectList members;
+    std::vector<geometry::BoundingBox> groupBoxes;
+    std::vector<bool> grouped;
+    ObjectList unsure;
     math::Vec3 eye;
     float margin = 0.0f;
     // Counts frames from 1, so that a state never answered is never taken as last frame's.

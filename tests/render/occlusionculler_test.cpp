@@ -21,17 +21,29 @@ using zelvanor::scene::ISceneObject;
 using zelvanor::scene::SceneObject;
 using ObjectList = OcclusionCuller::ObjectList;
 
-// Answers each box's query from a set of boxes that show; remembers what was asked.
+// Answers each box's query from a set of boxes that show (a box round one of them shows too);
+// remembers what was asked.
 class FakeQueries : public zelvanor::render::IOcclusionQueries {
 public:
     void beginBoxes() override { inside = true; }
     unsigned queryBox(const IBoundingVolume& box) override {
         EXPECT_TRUE(inside);
         asked.push_back(&box);
-        handles[++last] = showing.count(&box) > 0;
+        handles[++last] = showing.count(&box) > 0 || holdsOneShowing(box);
         return last;
     }
     void endBoxes() override { inside = false; }
+    bool holdsOneShowing(const IBoundingVolume& box) const {
+        for (const IBoundingVolume* shown : showing) {
+            const Vec3& lo = *shown->getMin();
+            const Vec3& hi = *shown->getMax();
+            if (lo.x >= box.getMin()->x && lo.y >= box.getMin()->y && lo.z >= box.getMin()->z &&
+                hi.x <= box.getMax()->x && hi.y <= box.getMax()->y && hi.z <= box.getMax()->z) {
+                return true;
+            }
+        }
+        return false;
+    }
     bool takeResult(unsigned handle) override {
         auto found = handles.find(handle);
         EXPECT_NE(found, handles.end()) << "an answer taken twice or never asked for";
@@ -49,9 +61,10 @@ public:
 
 class OcclusionCullerTest : public ::testing::Test {
 protected:
-    ISceneObject* objectAt(float z) {
+    ISceneObject* objectAt(float z, float x = 0.0f) {
         objects.push_back(std::make_unique<SceneObject>());
-        objects.back()->setBoundingVolume(new BoundingBox(Vec3(-1, -1, z - 1), Vec3(1, 1, z + 1)));
+        objects.back()->setBoundingVolume(
+            new BoundingBox(Vec3(x - 1, -1, z - 1), Vec3(x + 1, 1, z + 1)));
         return objects.back().get();
     }
     void show(ISceneObject* object, bool shows) {
@@ -146,6 +159,41 @@ TEST_F(OcclusionCullerTest, ObjectsBackInTheFrustumAreTestedAgain) {
     auto back = frame({object, hidden});
     EXPECT_TRUE(back.first.empty()) << "both showed when last asked, two frames ago";
     EXPECT_EQ(back.second, ObjectList{object});
+}
+
+// Four boxes side by side, two across and two deep, 20 ahead; and one far off to the side.
+struct GroupCase {
+    const char* name;
+    std::vector<int> showing;  // indices into the row
+    std::size_t queries;
+    std::vector<int> revealed;
+};
+
+TEST_F(OcclusionCullerTest, NeighboursAreTestedAsOneBoxAndOneByOneOnlyWhenItShows) {
+    const GroupCase cases[] = {
+        {"all hidden: one query for the four, one for the loner", {}, 2, {}},
+        {"one shows: the four as one, the loner, then each of the four", {2}, 6, {2}},
+        {"the loner shows alone", {4}, 2, {4}},
+    };
+    for (const GroupCase& c : cases) {
+        objects.clear();
+        queries = FakeQueries();
+        OcclusionCuller fresh(queries);
+        ObjectList row;
+        for (float z : {-20.0f, -22.0f}) {
+            for (float x : {-1.0f, 1.0f}) row.push_back(objectAt(z, x));
+        }
+        row.push_back(objectAt(-21, 40));
+        for (int i : c.showing) show(row[i], true);
+        ObjectList drawn, revealed;
+        fresh.startFrame(row, Vec3(0, 0, 0), 0.5f, drawn);
+        fresh.testHidden([](const ObjectList&) {}, revealed);
+        EXPECT_EQ(queries.asked.size(), c.queries) << c.name;
+        ObjectList expected;
+        for (int i : c.revealed) expected.push_back(row[i]);
+        EXPECT_EQ(revealed, expected) << c.name;
+        EXPECT_TRUE(queries.handles.empty()) << c.name;
+    }
 }
 
 }  // namespace

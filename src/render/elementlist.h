@@ -53,6 +53,7 @@ public:
     ElementList& operator=(std::initializer_list<T> values) { return *this = ElementList(values); }
 
     // A list that reads count elements at data, which keeper keeps alive as long as it is viewed.
+    // releaseViewedPages() expects them in a read-only file mapping: other memory would lose them.
     static ElementList view(const T* data, size_type count, std::shared_ptr<const void> keeper) {
         ElementList list;
         list.viewed = data;

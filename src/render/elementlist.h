@@ -82,7 +82,10 @@ public:
 
     T* data() { return own().data(); }
     T* begin() { return own().data(); }
-    T* end() { return own().data() + owned.size(); }
+    T* end() {
+        std::vector<T>& list = own();  // before the size is read: a view's own size is 0
+        return list.data() + list.size();
+    }
     T& operator[](size_type i) { return own()[i]; }
     T& at(size_type i) { return own().at(i); }
     T& front() { return own().front(); }

@@ -67,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    for (auto& w : list) w *= 2;
                                },
                                {2, 4, 6, 8}},
+                      EditCase{"EndFirst", [](auto& list) { list.end()[-1] = 9; }, {1, 2, 3, 9}},
                       EditCase{"PushBack", [](auto& list) { list.push_back(5); }, {1, 2, 3, 4, 5}},
                       EditCase{"Resize", [](auto& list) { list.resize(2); }, {1, 2}},
                       EditCase{"InsertInside",

@@ -112,7 +112,9 @@ public:
     T* insert(const T* position, Iterator first, Iterator last) {
         const auto at = position - std::as_const(*this).data();
         std::vector<T>& list = own();
-        return &*list.insert(list.begin() + at, first, last);
+        // By index, not &*: inserting nothing into an empty list gives an iterator to no element.
+        const auto inserted = list.insert(list.begin() + at, first, last) - list.begin();
+        return list.data() + inserted;
     }
     T* insert(const T* position, std::initializer_list<T> values) {
         return insert(position, values.begin(), values.end());
@@ -120,7 +122,8 @@ public:
     T* insert(const T* position, const T& value) {
         const auto at = position - std::as_const(*this).data();
         std::vector<T>& list = own();
-        return &*list.insert(list.begin() + at, value);
+        const auto inserted = list.insert(list.begin() + at, value) - list.begin();
+        return list.data() + inserted;
     }
     T* erase(const T* first, const T* last) {
         const auto from = first - std::as_const(*this).data();

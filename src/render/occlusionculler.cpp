@@ -101,7 +101,6 @@ math::Vec3 largest(const math::Vec3& a, const math::Vec3& b) {
 // A member joins while the group's box stays within twice the largest member's size along each
 // axis: neighbours side by side, not objects far apart with empty space between them.
 bool OcclusionCuller::joins(const Group& group, const geometry::IBoundingVolume& box) {
-    if (group.count >= kLargestGroup) return false;
     const math::Vec3 lo = smallest(group.lo, *box.getMin());
     const math::Vec3 hi = largest(group.hi, *box.getMax());
     const math::Vec3 limit = largest(group.largest, sizeOf(box));
@@ -130,7 +129,7 @@ void OcclusionCuller::groupNeighbours(std::size_t first, std::size_t end) {
         if (grouped[i - first]) continue;
         startGroup(waiting[i]);
         Group& group = groups.back();
-        for (std::size_t j = i + 1; j < end; ++j) {
+        for (std::size_t j = i + 1; j < end && group.count < kLargestGroup; ++j) {
             const geometry::IBoundingVolume& box = *waiting[j]->getBoundingVolume();
             if (grouped[j - first] || !joins(group, box)) continue;
             join(group, box);

@@ -16,7 +16,8 @@ void OcclusionCuller::takePendingAnswers() {
         if (!state.pending) continue;
         state.visible = queries.takeResult(state.query);
         state.pending = false;
-        state.answeredFor = frame;
+        // Asked against this frame's depth, so trusted from the next one on.
+        state.trustedThrough = frame + trustedFrames;
     }
     queried.clear();
 }
@@ -30,8 +31,12 @@ bool OcclusionCuller::eyeNear(scene::ISceneObject& object) const {
            eye.y <= hi.y + margin && eye.z >= lo.z - margin && eye.z <= hi.z + margin;
 }
 
-bool OcclusionCuller::seenLastFrame(const State& state) const {
-    return state.visible && state.answeredFor + 1 == frame;
+bool OcclusionCuller::trusted(const State& state) const {
+    return state.visible && state.lastCandidate + 1 == frame && frame <= state.trustedThrough;
+}
+
+std::uint64_t OcclusionCuller::staggeredSpan() {
+    return 1 + shownCount++ % trustedFrames;
 }
 
 void OcclusionCuller::startFrame(const ObjectList& candidates, const math::Vec3& eyePosition,
@@ -42,7 +47,10 @@ void OcclusionCuller::startFrame(const ObjectList& candidates, const math::Vec3&
     margin = nearMargin;
     waiting.clear();
     for (scene::ISceneObject* object : candidates) {
-        if (seenLastFrame(states[object]) || eyeNear(*object)) {
+        State& state = states[object];
+        const bool drawAtOnce = trusted(state) || eyeNear(*object);
+        state.lastCandidate = frame;
+        if (drawAtOnce) {
             drawn.push_back(object);
         } else {
             waiting.push_back(object);
@@ -76,8 +84,9 @@ void OcclusionCuller::sortWaitingNearestFirst() {
 void OcclusionCuller::answer(scene::ISceneObject* object, bool shows, ObjectList& shown) {
     State& state = states[object];
     state.visible = shows;
-    state.answeredFor = frame;
-    if (shows) shown.push_back(object);
+    if (!shows) return;
+    state.trustedThrough = frame + staggeredSpan() - 1;
+    shown.push_back(object);
 }
 
 namespace {
@@ -203,7 +212,7 @@ void OcclusionCuller::queryDrawn(const ObjectList& drawn) {
     queries.beginBoxes();
     for (scene::ISceneObject* object : drawn) {
         State& state = states[object];
-        if (state.pending || eyeNear(*object)) continue;
+        if (state.pending || state.trustedThrough > frame || eyeNear(*object)) continue;
         state.query = queries.queryBox(*object->getBoundingVolume());
         state.pending = true;
         queried.push_back(object);

@@ -17,13 +17,16 @@ namespace render {
 
 class IOcclusionQueries;
 
-// Occlusion culling with temporal coherence, after coherent hierarchical culling: objects seen
-// in the previous frame are drawn first, and their boxes are queried against the finished
-// frame's depth, the answers read one frame late; objects not seen then are tested by their
-// boxes against the depth of what was drawn first, nearest first in growing batches, and those
-// that show are drawn in the same frame before the next batch is tested. An object that owns a
-// pixel is thus drawn in that frame, whatever it did before. An answer older than the previous
-// frame (the object left the view and came back) is no answer: the object is tested again.
+// Occlusion culling with temporal coherence, after coherent hierarchical culling: objects that
+// showed are drawn first, and their boxes queried against the finished frame's depth, the
+// answers read one frame late; the others are tested by their boxes against the depth of what
+// was drawn first, nearest first in growing batches, and those that show are drawn in the same
+// frame before the next batch is tested. An object that owns a pixel is thus drawn in that
+// frame, whatever it did before. An object that shows is trusted to show for a few frames while
+// it stays in the view and asked again only when that runs out (each query costs a software
+// rasteriser a visit to every tile of the frame); an object's first span is staggered, so that
+// what appeared together is not all asked again in the same frame. An object that left the view
+// and came back is no longer trusted: it is tested again.
 // Within a batch, neighbours whose boxes together make a box not much larger than each are
 // first tested as one: a group that is hidden hides them all for one query instead of several
 // (a software rasteriser visits every tile of the frame for each query), and only the members of
@@ -32,10 +35,14 @@ class OcclusionCuller {
 public:
     using ObjectList = std::vector<scene::ISceneObject*>;
 
-    explicit OcclusionCuller(IOcclusionQueries& queries) : queries(queries) {}
+    // Frames an object that shows is drawn without being asked again (1: asked every frame).
+    static constexpr unsigned kTrustedFrames = 4;
+
+    explicit OcclusionCuller(IOcclusionQueries& queries, unsigned trustedFrames = kTrustedFrames)
+        : queries(queries), trustedFrames(trustedFrames) {}
 
     // Takes in the previous frame's answers and appends to drawn the candidates to draw at once:
-    // those seen last time and those whose box the eye is within margin of (a box cut by the
+    // those trusted to show and those whose box the eye is within margin of (a box cut by the
     // near plane cannot answer). The others wait for testHidden.
     void startFrame(const ObjectList& candidates, const math::Vec3& eye, float margin,
                     ObjectList& drawn);
@@ -45,8 +52,8 @@ public:
     // batches, waiting for each batch's answers; what shows is handed to draw before the next
     // batch is asked, and appended to revealed.
     void testHidden(const DrawBatch& draw, ObjectList& revealed);
-    // Queries the boxes of everything drawn this frame against its final depth; the answers
-    // are read by the next startFrame.
+    // Queries, against this frame's final depth, the boxes of the objects drawn whose trust runs
+    // out with this frame; the answers are read by the next startFrame.
     void queryDrawn(const ObjectList& drawn);
 
 private:
@@ -54,8 +61,10 @@ private:
         bool visible = false;
         bool pending = false;
         unsigned query = 0;
-        // The frame whose depth the answer in visible was tested against.
-        std::uint64_t answeredFor = 0;
+        // The last frame a visible answer holds for without asking again.
+        std::uint64_t trustedThrough = 0;
+        // The last frame the object was a candidate: trust holds only while it stays one.
+        std::uint64_t lastCandidate = 0;
     };
 
     static constexpr std::size_t kFirstBatch = 8;
@@ -74,7 +83,9 @@ private:
 
     void takePendingAnswers();
     bool eyeNear(scene::ISceneObject& object) const;
-    bool seenLastFrame(const State& state) const;
+    bool trusted(const State& state) const;
+    // The first span of an object just found to show, staggered over 1 to trustedFrames.
+    std::uint64_t staggeredSpan();
     void sortWaitingNearestFirst();
     void testBatch(std::size_t first, std::size_t end, ObjectList& shown);
     void groupNeighbours(std::size_t first, std::size_t end);
@@ -88,6 +99,8 @@ private:
     void answer(scene::ISceneObject* object, bool shows, ObjectList& shown);
 
     IOcclusionQueries& queries;
+    unsigned trustedFrames;
+    std::uint64_t shownCount = 0;
     std::unordered_map<scene::ISceneObject*, State> states;
     ObjectList waiting;
     std::vector<std::pair<float, scene::ISceneObject*>> byDistance;

@@ -77,8 +77,8 @@ protected:
     // One frame from an eye at the origin: what is drawn first, then what the tests reveal.
     std::pair<ObjectList, ObjectList> frame(const ObjectList& candidates) {
         ObjectList drawn, revealed;
-        culler.startFrame(candidates, Vec3(0, 0, 0), 0.5f, drawn);
-        culler.testHidden(
+        current->startFrame(candidates, Vec3(0, 0, 0), 0.5f, drawn);
+        current->testHidden(
             [this](const ObjectList& shown) {
                 batches.push_back(shown);
                 askedBeforeDraw.push_back(queries.asked.size());
@@ -86,7 +86,7 @@ protected:
             revealed);
         ObjectList all = drawn;
         all.insert(all.end(), revealed.begin(), revealed.end());
-        culler.queryDrawn(all);
+        current->queryDrawn(all);
         return {drawn, revealed};
     }
 
@@ -95,6 +95,7 @@ protected:
     std::vector<std::size_t> askedBeforeDraw;
     FakeQueries queries;
     OcclusionCuller culler{queries};
+    OcclusionCuller* current = &culler;
 };
 
 TEST_F(OcclusionCullerTest, UnseenObjectsAreTestedAndThoseThatShowAreDrawnInTheSameFrame) {
@@ -123,18 +124,40 @@ TEST_F(OcclusionCullerTest, HiddenObjectsAreTestedNearestFirstAndWhatShowsIsDraw
     EXPECT_EQ(revealed.size(), 20u);
 }
 
-TEST_F(OcclusionCullerTest, WhatWasSeenIsDrawnFirstAndItsAnswerIsReadOneFrameLate) {
-    ISceneObject* near = objectAt(-5);
-    ISceneObject* far = objectAt(-20);
-    show(near, true);
-    frame({near, far});
-    // The near object's query of the last frame said it shows; now it hides.
-    show(near, false);
-    auto second = frame({near, far});
-    EXPECT_EQ(second.first, ObjectList{near});
-    EXPECT_TRUE(second.second.empty());
-    auto third = frame({near, far});
-    EXPECT_TRUE(third.first.empty()) << "the second frame's answer said hidden";
+TEST_F(OcclusionCullerTest, WhatShowedIsDrawnFirstAndAskedAgainWhenItsTrustRunsOut) {
+    OcclusionCuller asking(queries, 3);
+    current = &asking;
+    ISceneObject* object = objectAt(-5);
+    show(object, true);
+    // Tested, then asked against the first frame's final depth: its first span is one frame.
+    EXPECT_EQ(frame({object}).second, ObjectList{object});
+    std::vector<std::size_t> askedAfter;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(frame({object}).first, ObjectList{object}) << i;
+        askedAfter.push_back(queries.asked.size());
+    }
+    EXPECT_EQ(askedAfter, (std::vector<std::size_t>{2, 2, 3, 3, 3, 4})) << "asked every 3 frames";
+    show(object, false);
+    for (int i = 0; i < 3; ++i) frame({object});
+    auto [drawn, revealed] = frame({object});
+    EXPECT_TRUE(drawn.empty()) << "its last answer said hidden";
+    EXPECT_TRUE(revealed.empty());
+}
+
+// Three objects appearing together are asked again in three different frames; once hidden,
+// each stays drawn only until its own answer comes back.
+TEST_F(OcclusionCullerTest, TheTrustOfObjectsAppearingTogetherRunsOutInTurn) {
+    OcclusionCuller asking(queries, 3);
+    current = &asking;
+    const ObjectList row{objectAt(-5), objectAt(-8), objectAt(-11)};
+    for (ISceneObject* object : row) show(object, true);
+    EXPECT_EQ(frame(row).second, row);
+    EXPECT_EQ(queries.asked.size(), 3u + 1u) << "the three tested, then only the first asked";
+    for (ISceneObject* object : row) show(object, false);
+    EXPECT_EQ(frame(row).first, row) << "the first one's answer was taken while it showed";
+    EXPECT_EQ(frame(row).first, (ObjectList{row[0], row[2]}));
+    EXPECT_EQ(frame(row).first, ObjectList{row[0]});
+    EXPECT_TRUE(frame(row).first.empty());
 }
 
 TEST_F(OcclusionCullerTest, ABoxAroundTheEyeIsDrawnWithoutAQuery) {

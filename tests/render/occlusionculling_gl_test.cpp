@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "render/framestats.h"
+#include "render/occlusionculler.h"
 #include "render/opengl/glrenderer.h"
 #include "render/opengl/lispsmalgorithm.h"
 #include "render/render_fixtures.h"
@@ -19,6 +20,7 @@ using rendertest::Vec4;
 using zelvanor::render::frameStats;
 using zelvanor::render::GLRenderer;
 using zelvanor::render::LiSPSMAlgorithm;
+using zelvanor::render::OcclusionCuller;
 using zelvanor::scene::OctreeScene;
 
 using Image = std::vector<std::uint8_t>;
@@ -61,8 +63,9 @@ protected:
     LiSPSMAlgorithm plain;
 };
 
+// The first frame tests both against an empty depth, so both show and are trusted for a while.
 TEST_F(OcclusionCullingGLTest, TheBoxBehindTheWallIsNotDrawnOnceTheWallIsKnown) {
-    draw(culling);
+    for (unsigned i = 0; i < OcclusionCuller::kTrustedFrames; ++i) draw(culling);
     std::uint64_t submitted = 0;
     const Image culled = draw(culling, &submitted);
     EXPECT_EQ(submitted, 1u) << "only the wall";
@@ -91,13 +94,15 @@ TEST_F(OcclusionCullingGLTest, AnObjectThatTurnsHiddenStaysDrawnUntilItsQueryAns
     const Image image = draw(culling, &submitted);
     EXPECT_EQ(submitted, 2u) << "seen last frame, so drawn";
     EXPECT_EQ(image, draw(plain));
-    draw(culling, &submitted);
-    EXPECT_EQ(submitted, 1u);
+    for (unsigned i = 0; i < OcclusionCuller::kTrustedFrames && submitted == 2u; ++i) {
+        draw(culling, &submitted);
+    }
+    EXPECT_EQ(submitted, 1u) << "asked again once its trust ran out";
 }
 
 TEST_F(OcclusionCullingGLTest, EachStereoEyeLeavesOutWhatItCannotSee) {
     renderer.enableStereo();
-    draw(culling);
+    for (unsigned i = 0; i < OcclusionCuller::kTrustedFrames; ++i) draw(culling);
     std::uint64_t submitted = 0;
     const Image culled = draw(culling, &submitted);
     const Image expected = draw(plain);

@@ -8,11 +8,9 @@
 #include <utility>
 #include <vector>
 
-namespace zelvanor::render {
+#include "render/pagereleases.h"
 
-// Gives the whole pages inside [data, data + bytes) of a read-only file mapping back to the
-// system; a later read faults them in again from the page cache.
-void releaseMappedPages(const void* data, std::size_t bytes);
+namespace zelvanor::render {
 
 // A list of elements that either owns them (a vector) or views elements kept alive by another
 // owner, such as a mapped cache file: a warm start then reads hundreds of megabytes of geometry
@@ -62,9 +60,10 @@ public:
         return list;
     }
     bool isView() const { return keeper != nullptr; }
-    // Gives a viewed list's pages back to the system (see releaseMappedPages); nothing otherwise.
+    // Gives a viewed list's whole pages back to the system with the next batch (see
+    // PageReleases); a later read faults them in again from the page cache. Nothing otherwise.
     void releaseViewedPages() const {
-        if (isView()) releaseMappedPages(viewed, viewedCount * sizeof(T));
+        if (isView()) mappedPageReleases().add(viewed, viewedCount * sizeof(T), keeper);
     }
 
     size_type size() const { return isView() ? viewedCount : owned.size(); }

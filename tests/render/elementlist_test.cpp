@@ -140,6 +140,7 @@ TEST(ElementListTest, ViewedPagesGivenBackReadTheFileAgain) {
     const auto list = ElementList<std::uint32_t>::view(first, count - 2, mapping);
     ASSERT_EQ(7u, list[0]);
     list.releaseViewedPages();
+    mappedPageReleases().flush();
     EXPECT_EQ(Words(words.begin() + 1, words.end() - 1), Words(list.begin(), list.end()));
 }
 

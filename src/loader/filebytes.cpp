@@ -127,6 +127,10 @@ void FileBytes::releaseBefore(std::size_t offset) {
     if (!mapped) return;
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     const std::size_t end = std::min(offset, length) / page * page;
+    // Each release flushes the mapping from every core the process runs on (the rasteriser's
+    // threads included), which costs far more than the pages: release in windows, not per object.
+    constexpr std::size_t kWindow = 4 * 1024 * 1024;
+    if (end < released + kWindow && end < length / page * page) return;
     if (end <= released) return;
     madvise(static_cast<char*>(mapped) + released, end - released, MADV_DONTNEED);
     released = end;

@@ -5,11 +5,14 @@
 
 namespace zelvanor {
 
-// A regular file mapped into memory, unmapped on destruction. Private mappings may be written
-// to: the changes stay in this process and never reach the file.
+// A regular file mapped into memory, unmapped on destruction.
 class MappedFile {
 public:
-    enum class Access { ReadOnly, PrivateWritable };
+    // A private copy is read whole into memory of its own as it is opened, and may be written to:
+    // the changes never reach the file, and the file being cut later cannot end the program (a
+    // mapped page past a file's new end raises SIGBUS). Writing to a private mapping of the file
+    // instead cost a page fault for each page written, which a virtual machine makes dear.
+    enum class Access { ReadOnly, PrivateCopy };
 
     MappedFile() = default;
     MappedFile(const MappedFile&) = delete;

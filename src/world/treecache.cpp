@@ -43,7 +43,7 @@ void TreeCache::open() {
     stale = true;
     if (!keyKnown) return;
     const std::string path = treecache::pathFor(sourcePath);
-    if (!mapped.open(path, MappedFile::Access::PrivateWritable)) return;
+    if (!mapped.open(path, MappedFile::Access::PrivateCopy)) return;
     std::string reason;
     if (!treecache::read(mapped.data(), mapped.size(), key, records, reason)) {
         records.clear();

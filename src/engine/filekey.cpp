@@ -1,33 +1,41 @@
 #include "engine/filekey.h"
 
-#include <sys/mman.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
-#include "engine/mappedfile.h"
 #include "engine/xxhashdispatch.h"
 
 namespace zelvanor {
 namespace {
 
-// A window at a time, each released once hashed: the pages of a file of hundreds of megabytes
-// would otherwise all count as this process's memory until the end.
-std::uint64_t hashMapped(const MappedFile& file) {
-    constexpr std::size_t kWindow = 8 * 1024 * 1024;
+// Read through a small buffer rather than mapped: faulting hundreds of megabytes of pages into
+// the process (and giving them back) cost several times the hash itself in a virtual machine,
+// while the buffer stays in the processor's cache between the copy and the hash.
+bool hashRead(int fd, std::uint64_t size, std::uint64_t& hash) {
+    constexpr std::size_t kBuffer = 512 * 1024;
     std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state(XXH3_createState(),
                                                                    &XXH3_freeState);
-    if (!state || XXH3_64bits_reset(state.get()) != XXH_OK) return 0;
-    madvise(file.data(), file.size(), MADV_SEQUENTIAL);
-    for (std::size_t at = 0; at < file.size(); at += kWindow) {
-        const std::size_t length = std::min(kWindow, file.size() - at);
-        XXH3_64bits_update(state.get(), file.data() + at, length);
-        madvise(file.data() + at, length, MADV_DONTNEED);
+    if (!state || XXH3_64bits_reset(state.get()) != XXH_OK) return false;
+    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    std::vector<unsigned char> buffer(kBuffer);
+    std::uint64_t done = 0;
+    while (done < size) {
+        const ssize_t read = ::read(fd, buffer.data(), buffer.size());
+        if (read < 0 && errno == EINTR) continue;
+        if (read <= 0) return false;
+        XXH3_64bits_update(state.get(), buffer.data(), static_cast<std::size_t>(read));
+        done += static_cast<std::uint64_t>(read);
     }
-    return XXH3_64bits_digest(state.get());
+    if (done != size) return false;
+    hash = XXH3_64bits_digest(state.get());
+    return true;
 }
 
 std::int64_t nanoseconds(const timespec& time) {
@@ -74,10 +82,11 @@ bool hashWhole(const std::string& path, std::uint64_t size, std::uint64_t& hash)
         hash = hashBytes(nullptr, 0);
         return true;
     }
-    MappedFile file;
-    if (!file.open(path) || file.size() != size) return false;
-    hash = hashMapped(file);
-    return true;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool hashed = hashRead(fd, size, hash);
+    ::close(fd);
+    return hashed;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <mutex>
@@ -14,29 +15,6 @@
 
 namespace zelvanor {
 namespace {
-
-// Read through a small buffer rather than mapped: faulting hundreds of megabytes of pages into
-// the process (and giving them back) cost several times the hash itself in a virtual machine,
-// while the buffer stays in the processor's cache between the copy and the hash.
-bool hashRead(int fd, std::uint64_t size, std::uint64_t& hash) {
-    constexpr std::size_t kBuffer = 512 * 1024;
-    std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state(XXH3_createState(),
-                                                                   &XXH3_freeState);
-    if (!state || XXH3_64bits_reset(state.get()) != XXH_OK) return false;
-    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    std::vector<unsigned char> buffer(kBuffer);
-    std::uint64_t done = 0;
-    while (done < size) {
-        const ssize_t read = ::read(fd, buffer.data(), buffer.size());
-        if (read < 0 && errno == EINTR) continue;
-        if (read <= 0) return false;
-        XXH3_64bits_update(state.get(), buffer.data(), static_cast<std::size_t>(read));
-        done += static_cast<std::uint64_t>(read);
-    }
-    if (done != size) return false;
-    hash = XXH3_64bits_digest(state.get());
-    return true;
-}
 
 std::int64_t nanoseconds(const timespec& time) {
     return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
@@ -84,7 +62,7 @@ bool hashWhole(const std::string& path, std::uint64_t size, std::uint64_t& hash)
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool hashed = hashRead(fd, size, hash);
+    const bool hashed = hashDescriptor(fd, 0, size, hash);
     ::close(fd);
     return hashed;
 }
@@ -113,6 +91,29 @@ bool fileKeyOf(const std::string& path, FileKey& key) {
     if (!hashWhole(path, now.size, now.hash)) return false;
     hashedFiles()[path] = now;
     key.hash = now.hash;
+    return true;
+}
+
+// Read through a small buffer rather than mapped: faulting hundreds of megabytes of pages into
+// the process (and giving them back) cost several times the hash itself in a virtual machine,
+// while the buffer stays in the processor's cache between the copy and the hash.
+bool hashDescriptor(int fd, std::uint64_t from, std::uint64_t to, std::uint64_t& hash) {
+    constexpr std::uint64_t kBuffer = 512 * 1024;
+    std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state(XXH3_createState(),
+                                                                   &XXH3_freeState);
+    if (!state || XXH3_64bits_reset(state.get()) != XXH_OK || from > to) return false;
+    posix_fadvise(fd, static_cast<off_t>(from), 0, POSIX_FADV_SEQUENTIAL);
+    std::vector<unsigned char> buffer(static_cast<std::size_t>(std::min(kBuffer, to - from)));
+    for (std::uint64_t at = from; at < to;) {
+        const auto wanted = static_cast<std::size_t>(std::min(kBuffer, to - at));
+        const ssize_t read = pread(fd, buffer.data(), wanted, static_cast<off_t>(at));
+        if (read < 0 && errno == EINTR) continue;
+        // Nothing more: the file was cut since its size was taken.
+        if (read <= 0) return false;
+        XXH3_64bits_update(state.get(), buffer.data(), static_cast<std::size_t>(read));
+        at += static_cast<std::uint64_t>(read);
+    }
+    hash = XXH3_64bits_digest(state.get());
     return true;
 }
 

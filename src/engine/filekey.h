@@ -25,5 +25,8 @@ bool statFileKey(const std::string& path, FileKey& key);
 bool fileKeyOf(const std::string& path, FileKey& key);
 
 std::uint64_t hashBytes(const void* data, std::size_t size);
+// The hash (as hashBytes) of the bytes [from, to) of an open file, read through the descriptor;
+// false when they cannot all be read.
+bool hashDescriptor(int fd, std::uint64_t from, std::uint64_t to, std::uint64_t& hash);
 
 }  // namespace zelvanor

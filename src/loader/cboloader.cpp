@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "engine/logger.h"
-#include "engine/xxhashdispatch.h"
 #include "geometry/boundingbox.h"
 #include "geometry/mesh.h"
 #include "loader/cboloaderformat.h"
@@ -133,24 +132,9 @@ public:
         if (count < 0) return fail("negative object count", in.offset() - 4);
         for (std::int32_t i = 0; i < count; ++i) {
             if (!readObject()) return false;
-            hashUpTo(start + in.offset());
             bytes.releaseBefore(start + in.offset());
         }
         return true;
-    }
-
-    // Hashes the bytes from the scene's start on as they are read, so that a file checked by its
-    // hash is not walked twice.
-    void startHashing() {
-        hash.reset(XXH3_createState());
-        if (hash) XXH3_64bits_reset(hash.get());
-        hashed = start;
-    }
-
-    // Whether the bytes from the scene's start to the end of the file hash to expected.
-    bool hashMatches(std::uint64_t expected) {
-        hashUpTo(bytes.size());
-        return hash && XXH3_64bits_digest(hash.get()) == expected;
     }
 
     void commit() {
@@ -175,12 +159,6 @@ public:
     }
 
 private:
-    void hashUpTo(std::size_t end) {
-        if (!hash || end <= hashed) return;
-        XXH3_64bits_update(hash.get(), bytes.data() + hashed, end - hashed);
-        hashed = end;
-    }
-
     bool fail(const std::string& reason, std::size_t at) {
         in.fail(reason, at);
         return false;
@@ -457,8 +435,6 @@ private:
     ByteReader in;
     CboLoader::ListLayout layout;
     std::shared_ptr<const void> keeper;
-    std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> hash{nullptr, &XXH3_freeState};
-    std::size_t hashed = 0;
     CboLoader::LoadNotes* notes;
     std::vector<std::unique_ptr<scene::ISceneObject>> objects;
     std::vector<std::unique_ptr<geometry::Mesh>> meshes;
@@ -488,15 +464,15 @@ LoadResult CboLoader::loadAt(scene::IScene* scene, const std::string& path, std:
     if (!bytes.open(path)) return LoadResult::failure(path, "cannot open the file");
     if (bytes.size() < offset) return LoadResult::failure(path, "the file is too short");
     totals().bytesRead += bytes.size() - offset;
+    std::uint64_t hash = 0;
+    if (payloadHash && (!bytes.hashFrom(offset, hash) || hash != *payloadHash))
+        return LoadResult::failure(path, "damaged: its bytes do not match their hash");
     SceneReader reader(scene, textureBase, file, offset, layout, notes);
-    if (payloadHash) reader.startHashing();
     const bool read = reader.read();
     // Whatever was read after the cut is zeros, not the file.
     if (bytes.wasCut())
         return LoadResult::failure(path, "the file was cut short while it was read");
     if (!read) return reader.failure();
-    if (payloadHash && !reader.hashMatches(*payloadHash))
-        return LoadResult::failure(path, "damaged: its bytes do not match their hash");
     reader.commit();
     return LoadResult();
 }

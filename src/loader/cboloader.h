@@ -60,7 +60,7 @@ public:
                                            ListLayout layout, LoadNotes* notes = nullptr,
                                            const std::uint64_t* payloadHash = nullptr);
     // The same, refused (the scene left as it was) unless the bytes from offset to the end of the
-    // file hash (as hashBytes) to payloadHash; they are hashed as they are read.
+    // file hash (as hashBytes) to payloadHash; they are hashed before they are parsed.
     [[nodiscard]] static LoadResult loadAt(scene::IScene* scene, const std::string& path,
                                            std::size_t offset, const std::string& textureBase,
                                            ListLayout layout, std::uint64_t payloadHash);

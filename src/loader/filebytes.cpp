@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "engine/filekey.h"
 #include "engine/wholefile.h"
 
 namespace zelvanor {
@@ -99,6 +100,7 @@ void unwatch(int slot) {
 FileBytes::~FileBytes() {
     if (guard >= 0) unwatch(guard);
     if (mapped) munmap(mapped, length);
+    if (descriptor >= 0) ::close(descriptor);
 }
 
 bool FileBytes::open(const std::string& path) {
@@ -119,8 +121,21 @@ bool FileBytes::open(const std::string& path) {
             }
         }
     }
+    if (mapped) {
+        descriptor = fd;
+        return true;
+    }
     ::close(fd);
-    return mapped || readStream(path);
+    return readStream(path);
+}
+
+bool FileBytes::hashFrom(std::size_t offset, std::uint64_t& hash) const {
+    if (offset > size()) return false;
+    if (!mapped) {
+        hash = hashBytes(copy.data() + offset, copy.size() - offset);
+        return true;
+    }
+    return hashDescriptor(descriptor, offset, length, hash);
 }
 
 void FileBytes::releaseBefore(std::size_t offset) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
     void releaseBefore(std::size_t offset);
     // Whether the file was cut short under the mapping: the bytes read since may be zeros.
     bool wasCut() const;
+    // The hash (as hashBytes) of the bytes from offset to the end. A mapped file is read through
+    // the descriptor it was mapped from: reading the mapping would fault every page into the
+    // process. False when the bytes cannot all be read.
+    bool hashFrom(std::size_t offset, std::uint64_t& hash) const;
 
 private:
     // Empty files, pipes, file systems that cannot map, and more files mapped at once than the
@@ -39,6 +44,7 @@ private:
     std::size_t length = 0;
     std::size_t released = 0;
     int guard = -1;
+    int descriptor = -1;
     std::vector<char> copy;
 };
 

@@ -10,8 +10,7 @@ class MappedFile {
 public:
     // A private copy is read whole into memory of its own as it is opened, and may be written to:
     // the changes never reach the file, and the file being cut later cannot end the program (a
-    // mapped page past a file's new end raises SIGBUS). Writing to a private mapping of the file
-    // instead cost a page fault for each page written, which a virtual machine makes dear.
+    // mapped page past a file's new end raises SIGBUS).
     enum class Access { ReadOnly, PrivateCopy };
 
     MappedFile() = default;

@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/mappedfile.h"
 #include "engine/xxhashdispatch.h"
 
 namespace zelvanor {
@@ -104,14 +104,10 @@ bool hashDescriptor(int fd, std::uint64_t from, std::uint64_t to, std::uint64_t&
     if (!state || XXH3_64bits_reset(state.get()) != XXH_OK || from > to) return false;
     posix_fadvise(fd, static_cast<off_t>(from), 0, POSIX_FADV_SEQUENTIAL);
     std::vector<unsigned char> buffer(static_cast<std::size_t>(std::min(kBuffer, to - from)));
-    for (std::uint64_t at = from; at < to;) {
-        const auto wanted = static_cast<std::size_t>(std::min(kBuffer, to - at));
-        const ssize_t read = pread(fd, buffer.data(), wanted, static_cast<off_t>(at));
-        if (read < 0 && errno == EINTR) continue;
-        // Nothing more: the file was cut since its size was taken.
-        if (read <= 0) return false;
-        XXH3_64bits_update(state.get(), buffer.data(), static_cast<std::size_t>(read));
-        at += static_cast<std::uint64_t>(read);
+    for (std::uint64_t at = from; at < to; at += buffer.size()) {
+        if (to - at < buffer.size()) buffer.resize(static_cast<std::size_t>(to - at));
+        if (!readAllBytesAt(fd, buffer.data(), buffer.size(), at)) return false;
+        XXH3_64bits_update(state.get(), buffer.data(), buffer.size());
     }
     hash = XXH3_64bits_digest(state.get());
     return true;

@@ -33,30 +33,35 @@ void* mapped(int fd, std::size_t size) {
     return view == MAP_FAILED ? nullptr : view;
 }
 
-bool readAll(int fd, unsigned char* into, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t read = pread(fd, into + done, size - done, static_cast<off_t>(done));
-        if (read < 0 && errno == EINTR) continue;
-        // Nothing more: the file was cut since its size was taken.
-        if (read <= 0) return false;
-        done += static_cast<std::size_t>(read);
-    }
-    return true;
-}
-
 void* copied(int fd, std::size_t size) {
-    constexpr std::size_t kHugePage = 2 * 1024 * 1024;
     void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) return nullptr;
-    if (size >= kHugePage) madvise(memory, size, MADV_HUGEPAGE);
-    madvise(memory, size, MADV_POPULATE_WRITE);
-    if (readAll(fd, static_cast<unsigned char*>(memory), size)) return memory;
+    prefaultPages(memory, size);
+    if (readAllBytesAt(fd, memory, size, 0)) return memory;
     munmap(memory, size);
     return nullptr;
 }
 
 }  // namespace
+
+void prefaultPages(void* start, std::size_t bytes) {
+    constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+    if (bytes >= kHugePage) madvise(start, bytes, MADV_HUGEPAGE);
+    madvise(start, bytes, MADV_POPULATE_WRITE);
+}
+
+bool readAllBytesAt(int fd, void* into, std::size_t size, std::uint64_t offset) {
+    auto* bytes = static_cast<unsigned char*>(into);
+    while (size > 0) {
+        const ssize_t read = pread(fd, bytes, size, static_cast<off_t>(offset));
+        if (read < 0 && errno == EINTR) continue;
+        if (read <= 0) return false;
+        bytes += read;
+        offset += static_cast<std::uint64_t>(read);
+        size -= static_cast<std::size_t>(read);
+    }
+    return true;
+}
 
 bool MappedFile::open(const std::string& path, Access access) {
     close();

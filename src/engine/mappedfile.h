@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace zelvanor {
@@ -32,5 +33,14 @@ private:
     void* bytes = nullptr;
     std::size_t length = 0;
 };
+
+// Makes the fresh pages [start, start + bytes), whole pages, in one call before they are
+// filled, as 2 MB pages where the system offers them on request: filling hundreds of megabytes
+// of fresh memory otherwise costs a page fault for each 4 KB.
+void prefaultPages(void* start, std::size_t bytes);
+
+// Reads size bytes at offset through the descriptor, retrying short and interrupted reads; false
+// when they cannot all be read (the file ends before them).
+bool readAllBytesAt(int fd, void* into, std::size_t size, std::uint64_t offset);
 
 }  // namespace zelvanor

@@ -1,6 +1,5 @@
 #include "loader/cboloader.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "engine/logger.h"
+#include "engine/mappedfile.h"
 #include "geometry/boundingbox.h"
 #include "geometry/mesh.h"
 #include "loader/cboloaderformat.h"
@@ -39,13 +39,10 @@ struct StagedMaterial {
     std::array<std::string, cbo::kTextureUnits> textures;
 };
 
-// Large lists are backed by 2 MB pages where the system offers them on request, and every list
-// of some size has its pages made in one call before it is filled: filling hundreds of megabytes
-// of fresh memory otherwise costs one page fault per 4 KB, which made up most of the reading time
-// of a large town.
+// Every list of some size has its pages made before it is filled (see prefaultPages): page faults
+// made up most of the reading time of a large town.
 template <typename T>
 std::vector<T> reservedPrefaulted(std::size_t count) {
-    constexpr std::size_t kHugePage = 2 * 1024 * 1024;
     constexpr std::size_t kPrefaulted = 64 * 1024;
     std::vector<T> list;
     list.reserve(count);
@@ -56,9 +53,7 @@ std::vector<T> reservedPrefaulted(std::size_t count) {
     const std::uintptr_t start = (first + page - 1) / page * page;
     const std::uintptr_t end = (first + bytes) / page * page;
     if (end <= start) return list;
-    void* pages = reinterpret_cast<void*>(start);
-    if (bytes >= kHugePage) madvise(pages, end - start, MADV_HUGEPAGE);
-    madvise(pages, end - start, MADV_POPULATE_WRITE);
+    prefaultPages(reinterpret_cast<void*>(start), end - start);
     return list;
 }
 

@@ -33,15 +33,6 @@ void* mapped(int fd, std::size_t size) {
     return view == MAP_FAILED ? nullptr : view;
 }
 
-void* copied(int fd, std::size_t size) {
-    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) return nullptr;
-    prefaultPages(memory, size);
-    if (readAllBytesAt(fd, memory, size, 0)) return memory;
-    munmap(memory, size);
-    return nullptr;
-}
-
 }  // namespace
 
 void prefaultPages(void* start, std::size_t bytes) {
@@ -63,14 +54,14 @@ bool readAllBytesAt(int fd, void* into, std::size_t size, std::uint64_t offset) 
     return true;
 }
 
-bool MappedFile::open(const std::string& path, Access access) {
+bool MappedFile::open(const std::string& path) {
     close();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
         const auto size = static_cast<std::size_t>(info.st_size);
-        bytes = access == Access::ReadOnly ? mapped(fd, size) : copied(fd, size);
+        bytes = mapped(fd, size);
         if (bytes) length = size;
     }
     ::close(fd);

@@ -6,14 +6,9 @@
 
 namespace zelvanor {
 
-// A regular file mapped into memory, unmapped on destruction.
+// A regular file mapped read-only into memory, unmapped on destruction.
 class MappedFile {
 public:
-    // A private copy is read whole into memory of its own as it is opened, and may be written to:
-    // the changes never reach the file, and the file being cut later cannot end the program (a
-    // mapped page past a file's new end raises SIGBUS).
-    enum class Access { ReadOnly, PrivateCopy };
-
     MappedFile() = default;
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
@@ -22,7 +17,7 @@ public:
     ~MappedFile();
 
     // False for a missing, unreadable, empty or non-regular file.
-    bool open(const std::string& path, Access access = Access::ReadOnly);
+    bool open(const std::string& path);
     void close();
 
     bool isOpen() const { return bytes != nullptr; }

@@ -172,13 +172,35 @@ bool InPlaceBvh::check(const unsigned char* block, std::size_t size, std::uint32
            checkSubtrees(in, header.subtreeCount, header.nodeCount, reason);
 }
 
-btOptimizedBvh* InPlaceBvh::attach(unsigned char* block, std::size_t size) {
-    return btOptimizedBvh::deSerializeInPlace(block, static_cast<unsigned>(size), false);
+// Bullet's in-place load builds the tree object over the block's first bytes and points its
+// arrays at the rest. Built over a copy of those bytes instead, with the arrays pointed back at
+// the block, it writes nothing into the block: a read-only mapping serves, and no page of the
+// file is copied or written.
+btOptimizedBvh* InPlaceBvh::attach(const unsigned char* block, std::size_t size) {
+    void* object = btAlignedAlloc(sizeof(btQuantizedBvh), 16);
+    if (!object) return nullptr;
+    std::memcpy(object, block, sizeof(btQuantizedBvh));
+    btOptimizedBvh* tree =
+        btOptimizedBvh::deSerializeInPlace(object, static_cast<unsigned>(size), false);
+    if (!tree) {
+        btAlignedFree(object);
+        return nullptr;
+    }
+    auto* nodes = const_cast<unsigned char*>(block) + sizeof(btQuantizedBvh);
+    QuantizedNodeArray& nodeArray = tree->getQuantizedNodeArray();
+    const int nodeCount = nodeArray.size();
+    nodeArray.initializeFromBuffer(nodes, nodeCount, nodeCount);
+    BvhSubtreeInfoArray& subtrees = tree->getSubtreeInfoArray();
+    const int subtreeCount = subtrees.size();
+    subtrees.initializeFromBuffer(nodes + nodeCount * kNodeSize, subtreeCount, subtreeCount);
+    return tree;
 }
 
 void InPlaceBvh::release(btOptimizedBvh* bvh) {
-    // Bullet made a plain quantised tree in the block, whatever the pointer's type says.
-    if (bvh) reinterpret_cast<btQuantizedBvh*>(bvh)->~btQuantizedBvh();
+    if (!bvh) return;
+    // Bullet made a plain quantised tree, whatever the pointer's type says.
+    reinterpret_cast<btQuantizedBvh*>(bvh)->~btQuantizedBvh();
+    btAlignedFree(bvh);
 }
 
 std::uint64_t InPlaceBvh::layoutSignature() {

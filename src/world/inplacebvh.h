@@ -23,9 +23,9 @@ public:
     // every leaf names a triangle below triangles and whose every jump stays inside the tree.
     static bool check(const unsigned char* block, std::size_t size, std::uint32_t triangles,
                       std::string& reason);
-    // The tree over a checked block, living in the block itself (16-byte aligned, writable);
-    // destroy it with release before the block goes away.
-    static btOptimizedBvh* attach(unsigned char* block, std::size_t size);
+    // The tree over a checked block (16-byte aligned), which is only read: its nodes stay in
+    // the block. Destroy it with release before the block goes away.
+    static btOptimizedBvh* attach(const unsigned char* block, std::size_t size);
     static void release(btOptimizedBvh* bvh);
 
     // What a cache file records so that a block from another build is never read: a hash of

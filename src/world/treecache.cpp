@@ -43,11 +43,15 @@ void TreeCache::open() {
     stale = true;
     if (!keyKnown) return;
     const std::string path = treecache::pathFor(sourcePath);
-    if (!mapped.open(path, MappedFile::Access::PrivateCopy)) return;
+    mapped = std::make_unique<FileBytes>();
     std::string reason;
-    if (!treecache::read(mapped.data(), mapped.size(), key, records, reason)) {
+    if (!mapped->open(path)) {
+        mapped.reset();
+        return;
+    }
+    if (!treecache::read(bytes(), mapped->size(), key, records, reason)) {
         records.clear();
-        mapped.close();
+        mapped.reset();
         rejected = reason;
         return;
     }
@@ -75,7 +79,7 @@ bool TreeCache::matchesNext(const MeshLists& lists, std::uint64_t indexHash) con
 
 MeshShape TreeCache::attachNext(const MeshLists& lists) {
     const CachedTree& record = records[shapes.size()];
-    btOptimizedBvh* tree = InPlaceBvh::attach(mapped.data() + record.offset, record.size);
+    btOptimizedBvh* tree = InPlaceBvh::attach(bytes() + record.offset, record.size);
     if (!tree) {
         reject("a tree Bullet did not take");
         return shapeFor(lists);
@@ -84,6 +88,10 @@ MeshShape TreeCache::attachNext(const MeshLists& lists) {
     shapes.push_back({record, tree});
     ++read;
     return buildMeshShape(lists, boxOf(record), tree);
+}
+
+const unsigned char* TreeCache::bytes() const {
+    return reinterpret_cast<const unsigned char*>(mapped->data());
 }
 
 void TreeCache::reject(const std::string& reason) {

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/filekey.h"
-#include "engine/mappedfile.h"
+#include "loader/filebytes.h"
 #include "world/meshshapes.h"
 #include "world/treecachefile.h"
 
@@ -41,11 +42,14 @@ private:
     bool matchesNext(const MeshLists& lists, std::uint64_t indexHash) const;
     MeshShape attachNext(const MeshLists& lists);
     void reject(const std::string& reason);
+    const unsigned char* bytes() const;
 
     std::string sourcePath;
     FileKey key;
     bool keyKnown = false;
-    MappedFile mapped;
+    // Mapped read-only and guarded: the trees are read in place, and a cache cut by another
+    // process reads as zeros, which walk as leaves of triangle 0, rather than ending the viewer.
+    std::unique_ptr<FileBytes> mapped;
     std::vector<CachedTree> records;
     bool stale = false;
     std::string rejected;

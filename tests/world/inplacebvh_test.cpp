@@ -1,6 +1,7 @@
 #include "world/inplacebvh.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <climits>
 #include <cstdlib>
@@ -63,14 +64,37 @@ struct SerialisedGrid {
     std::size_t size = 0, nodes = 0, subtrees = 0;
 };
 
-TEST(InPlaceBvhTest, AWrittenTreePassesAndAttachesWithItsNodes) {
+class TriangleCounter : public btTriangleCallback {
+public:
+    void processTriangle(btVector3*, int, int) override { ++triangles; }
+    int triangles = 0;
+};
+
+// The block lies in pages that cannot be written, as a read-only mapping of a cache file does:
+// attaching and walking the tree must only read it.
+TEST(InPlaceBvhTest, AWrittenTreePassesAndAttachesOverPagesThatCannotBeWritten) {
     SerialisedGrid grid;
     std::string reason;
     ASSERT_TRUE(InPlaceBvh::check(grid.block.get(), grid.size, grid.triangles(), reason)) << reason;
-    btOptimizedBvh* tree = InPlaceBvh::attach(grid.block.get(), grid.size);
+    void* pages =
+        mmap(nullptr, grid.size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(MAP_FAILED, pages);
+    std::memcpy(pages, grid.block.get(), grid.size);
+    ASSERT_EQ(0, mprotect(pages, grid.size, PROT_READ));
+
+    btOptimizedBvh* tree = InPlaceBvh::attach(static_cast<unsigned char*>(pages), grid.size);
     ASSERT_NE(nullptr, tree);
     EXPECT_EQ(grid.subtrees, static_cast<std::size_t>(tree->getSubtreeInfoArray().size()));
+    const MeshLists lists{&grid.positions, &grid.indices};
+    {
+        MeshShape shape = buildMeshShape(lists, boxOf(lists), tree);
+        TriangleCounter hits;
+        shape.shape->processAllTriangles(&hits, btVector3(0.5f, -1, 0.5f),
+                                         btVector3(2.5f, 1, 2.5f));
+        EXPECT_EQ(18, hits.triangles);
+    }
     InPlaceBvh::release(tree);
+    munmap(pages, grid.size);
 }
 
 // Blocks Bullet would walk out of: each is refused before Bullet sees it.

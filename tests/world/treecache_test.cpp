@@ -73,6 +73,17 @@ TEST_F(TreeCacheTest, AWarmBuildReadsTheTreesAndMeetsRaysExactlyAsAColdOne) {
     EXPECT_TRUE(expected == TreeScene::castRays(*warm));
 }
 
+// The trees are read where they lie in the mapped cache: another process cutting the file
+// leaves zeros behind, which a ray walks as leaves, and the viewer goes on.
+TEST_F(TreeCacheTest, ACacheCutUnderAWarmWorldLeavesItCastingRays) {
+    town.build();
+    auto warm = town.build();
+    ASSERT_EQ(TreeScene::kTrees, warm->cacheFigures().treesRead);
+    ASSERT_EQ(0, truncate(cachePath().c_str(), 0));
+    const std::vector<TreeScene::Hit> hits = TreeScene::castRays(*warm);
+    EXPECT_FALSE(hits.empty());
+}
+
 TEST_F(TreeCacheTest, TheSameTreesGiveTheSameFile) {
     town.build();
     const std::string first = readBytes(cachePath());

@@ -13,6 +13,7 @@
 
 #include "camera/ccamera.h"
 #include "camera/cprojection.h"
+#include "engine/hashmemo.h"
 #include "engine/project.h"
 #include "loader/cboloader.h"
 #include "loader/piececachefile.h"
@@ -113,8 +114,13 @@ bool isCacheFile(const std::string& path) {
     return zelvanor::world::treecache::isCacheFile(path) || zelvanor::piececache::isCacheFile(path);
 }
 
+// The hashes remembered of the data files and their caches go too: a cold start hashes them.
 void removeCaches(const std::vector<std::string>& paths) {
-    for (const std::string& cache : cacheFiles(paths)) std::remove(cache.c_str());
+    for (const std::string& path : paths) zelvanor::processHashMemo().forget(path);
+    for (const std::string& cache : cacheFiles(paths)) {
+        zelvanor::processHashMemo().forget(cache);
+        std::remove(cache.c_str());
+    }
 }
 
 void noteCaches(zelvanor::Engine& engine, const std::vector<std::string>& paths,

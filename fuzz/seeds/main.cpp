@@ -48,5 +48,6 @@ int main(int argc, char** argv) {
     orvant::fuzz::writeGltfSeeds(folder);
     orvant::fuzz::writeTreeCacheSeeds(folder);
     orvant::fuzz::writePieceCacheSeeds(folder);
+    orvant::fuzz::writeHashMemoSeeds(folder);
     return 0;
 }

@@ -23,5 +23,6 @@ void writeProjectSeeds(const std::string& folder);
 void writeGltfSeeds(const std::string& folder);
 void writeTreeCacheSeeds(const std::string& folder);
 void writePieceCacheSeeds(const std::string& folder);
+void writeHashMemoSeeds(const std::string& folder);
 
 }  // namespace orvant::fuzz

@@ -6,91 +6,44 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/hashmemo.h"
 #include "engine/mappedfile.h"
 #include "engine/xxhashdispatch.h"
 
 namespace zelvanor {
-namespace {
-
-std::int64_t nanoseconds(const timespec& time) {
-    return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
-}
-
-// The hashes taken in this process, by path: several caches of one data file (its pieces, its
-// collision trees) are checked at each start, and a file of hundreds of megabytes is hashed once.
-// An entry holds while the file's inode, size and times are those it was hashed with; the change
-// time moves with any write and cannot be set back.
-struct HashedFile {
-    dev_t device = 0;
-    ino_t inode = 0;
-    std::uint64_t size = 0;
-    std::int64_t modifiedNs = 0;
-    std::int64_t changedNs = 0;
-    std::uint64_t hash = 0;
-
-    bool sameAs(const HashedFile& other) const {
-        return device == other.device && inode == other.inode && size == other.size &&
-               modifiedNs == other.modifiedNs && changedNs == other.changedNs;
-    }
-};
-
-std::mutex hashedLock;
-std::unordered_map<std::string, HashedFile>& hashedFiles() {
-    static std::unordered_map<std::string, HashedFile> files;
-    return files;
-}
-
-bool statOf(const std::string& path, HashedFile& file) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    file.device = info.st_dev;
-    file.inode = info.st_ino;
-    file.size = static_cast<std::uint64_t>(info.st_size);
-    file.modifiedNs = nanoseconds(info.st_mtim);
-    file.changedNs = nanoseconds(info.st_ctim);
-    return true;
-}
-
-bool hashWhole(const std::string& path, std::uint64_t size, std::uint64_t& hash) {
-    if (size == 0) {
-        hash = hashBytes(nullptr, 0);
-        return true;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool hashed = hashDescriptor(fd, 0, size, hash);
-    ::close(fd);
-    return hashed;
-}
-
-}  // namespace
 
 bool statFileKey(const std::string& path, FileKey& key) {
-    HashedFile file;
-    if (!statOf(path, file)) return false;
-    key.size = file.size;
-    key.modifiedNs = file.modifiedNs;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    key.size = static_cast<std::uint64_t>(info.st_size);
+    key.modifiedNs =
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     return true;
 }
 
 bool fileKeyOf(const std::string& path, FileKey& key) {
-    HashedFile now;
-    if (!statOf(path, now)) return false;
-    key.size = now.size;
-    key.modifiedNs = now.modifiedNs;
-    std::lock_guard<std::mutex> hold(hashedLock);
-    auto known = hashedFiles().find(path);
-    if (known != hashedFiles().end() && known->second.sameAs(now)) {
-        key.hash = known->second.hash;
-        return true;
-    }
-    if (!hashWhole(path, now.size, now.hash)) return false;
-    hashedFiles()[path] = now;
-    key.hash = now.hash;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    FileIdentity identity;
+    const bool hashed =
+        identityOf(fd, identity) && hashFileFrom(fd, path, 0, identity.size, key.hash);
+    ::close(fd);
+    key.size = identity.size;
+    key.modifiedNs = identity.modifiedNs;
+    return hashed;
+}
+
+bool hashFileFrom(int fd, const std::string& path, std::uint64_t from, std::uint64_t to,
+                  std::uint64_t& hash) {
+    const std::int64_t now = wallClockNs();
+    FileIdentity identity;
+    const bool whole = identityOf(fd, identity) && identity.size == to;
+    HashMemo& memo = processHashMemo();
+    if (whole && memo.find(path, from, identity, hash)) return true;
+    if (!hashDescriptor(fd, from, to, hash)) return false;
+    if (whole) memo.remember(path, from, identity, hash, now);
     return true;
 }
 

@@ -103,7 +103,8 @@ FileBytes::~FileBytes() {
     if (descriptor >= 0) ::close(descriptor);
 }
 
-bool FileBytes::open(const std::string& path) {
+bool FileBytes::open(const std::string& name) {
+    path = name;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info {};
@@ -135,7 +136,7 @@ bool FileBytes::hashFrom(std::size_t offset, std::uint64_t& hash) const {
         hash = hashBytes(copy.data() + offset, copy.size() - offset);
         return true;
     }
-    return hashDescriptor(descriptor, offset, length, hash);
+    return hashFileFrom(descriptor, path, offset, length, hash);
 }
 
 void FileBytes::releaseBefore(std::size_t offset) {

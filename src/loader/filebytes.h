@@ -31,8 +31,9 @@ public:
     // Whether the file was cut short under the mapping: the bytes read since may be zeros.
     bool wasCut() const;
     // The hash (as hashBytes) of the bytes from offset to the end. A mapped file is read through
-    // the descriptor it was mapped from: reading the mapping would fault every page into the
-    // process. False when the bytes cannot all be read.
+    // the descriptor it was mapped from (reading the mapping would fault every page into the
+    // process), or not at all where the hash memo knows the file unchanged. False when the bytes
+    // cannot all be read.
     bool hashFrom(std::size_t offset, std::uint64_t& hash) const;
 
 private:
@@ -40,6 +41,7 @@ private:
     // guard keeps watch over.
     bool readStream(const std::string& path);
 
+    std::string path;
     void* mapped = nullptr;
     std::size_t length = 0;
     std::size_t released = 0;

@@ -71,7 +71,9 @@ TEST_F(TextureLookupTest, AMissingNormalMapIsNotedAndAMissingTextureIsAnError) {
         EXPECT_EQ(asked, texture->getFileName()) << c.name;
         EXPECT_FALSE(texture->isLoaded()) << c.name;
         EXPECT_TRUE(log.has(c.level, c.line)) << log.text();
-        if (c.level == "INFO") EXPECT_FALSE(log.has("ERROR", "")) << log.text();
+        if (c.level == "INFO") {
+            EXPECT_FALSE(log.has("ERROR", "")) << log.text();
+        }
     }
 }
 

@@ -13,22 +13,36 @@
 #include "engine/xxhashdispatch.h"
 
 namespace zelvanor {
+namespace {
+
+// now is the wall-clock time before the identity was taken, as the memo's settle rule needs.
+bool hashIdentified(int fd, const std::string& path, const FileIdentity& identity, std::int64_t now,
+                    std::uint64_t from, std::uint64_t to, std::uint64_t& hash) {
+    const bool whole = identity.size == to;
+    HashMemo& memo = processHashMemo();
+    if (whole && memo.find(path, from, identity, hash)) return true;
+    if (!hashDescriptor(fd, from, to, hash)) return false;
+    if (whole) memo.remember(path, from, identity, hash, now);
+    return true;
+}
+
+}  // namespace
 
 bool statFileKey(const std::string& path, FileKey& key) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    key.size = static_cast<std::uint64_t>(info.st_size);
-    key.modifiedNs =
-        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    FileIdentity identity;
+    if (!identityOf(path, identity)) return false;
+    key.size = identity.size;
+    key.modifiedNs = identity.modifiedNs;
     return true;
 }
 
 bool fileKeyOf(const std::string& path, FileKey& key) {
+    const std::int64_t now = wallClockNs();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     FileIdentity identity;
-    const bool hashed =
-        identityOf(fd, identity) && hashFileFrom(fd, path, 0, identity.size, key.hash);
+    const bool hashed = identityOf(fd, identity) &&
+                        hashIdentified(fd, path, identity, now, 0, identity.size, key.hash);
     ::close(fd);
     key.size = identity.size;
     key.modifiedNs = identity.modifiedNs;
@@ -39,12 +53,8 @@ bool hashFileFrom(int fd, const std::string& path, std::uint64_t from, std::uint
                   std::uint64_t& hash) {
     const std::int64_t now = wallClockNs();
     FileIdentity identity;
-    const bool whole = identityOf(fd, identity) && identity.size == to;
-    HashMemo& memo = processHashMemo();
-    if (whole && memo.find(path, from, identity, hash)) return true;
-    if (!hashDescriptor(fd, from, to, hash)) return false;
-    if (whole) memo.remember(path, from, identity, hash, now);
-    return true;
+    if (!identityOf(fd, identity)) return hashDescriptor(fd, from, to, hash);
+    return hashIdentified(fd, path, identity, now, from, to, hash);
 }
 
 // Read through a small buffer rather than mapped: faulting hundreds of megabytes of pages into

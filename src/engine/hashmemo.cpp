@@ -61,15 +61,28 @@ bool readEntry(scene::ByteReader& in, MemoEntry& entry) {
 
 }  // namespace
 
-bool identityOf(int fd, FileIdentity& identity) {
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+namespace {
+
+bool identityFrom(const struct stat& info, FileIdentity& identity) {
+    if (!S_ISREG(info.st_mode)) return false;
     identity.device = static_cast<std::uint64_t>(info.st_dev);
     identity.inode = static_cast<std::uint64_t>(info.st_ino);
     identity.size = static_cast<std::uint64_t>(info.st_size);
     identity.modifiedNs = nanoseconds(info.st_mtim);
     identity.changedNs = nanoseconds(info.st_ctim);
     return true;
+}
+
+}  // namespace
+
+bool identityOf(int fd, FileIdentity& identity) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 && identityFrom(info, identity);
+}
+
+bool identityOf(const std::string& path, FileIdentity& identity) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && identityFrom(info, identity);
 }
 
 std::int64_t wallClockNs() {

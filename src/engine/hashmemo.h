@@ -23,8 +23,9 @@ struct FileIdentity {
     }
 };
 
-// False when the descriptor is no regular file.
+// False when the descriptor, or the path, is no regular file.
 bool identityOf(int fd, FileIdentity& identity);
+bool identityOf(const std::string& path, FileIdentity& identity);
 
 // One remembered hash: of the bytes from offset `from` to the end of the file at path.
 struct MemoEntry {

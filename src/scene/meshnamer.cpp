@@ -1,9 +1,24 @@
 #include "scene/meshnamer.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
 namespace zelvanor {
 namespace scene {
 namespace {
 constexpr std::size_t kGeneratorRange = 32768;
+}
+
+std::uint32_t MeshNamer::clockSeed() {
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    if (epoch && *epoch >= '0' && *epoch <= '9') {
+        char* end = nullptr;
+        errno = 0;
+        const unsigned long long seconds = std::strtoull(epoch, &end, 10);
+        if (*end == '\0' && errno == 0) return static_cast<std::uint32_t>(seconds);
+    }
+    return static_cast<std::uint32_t>(std::time(nullptr));
 }
 
 int MeshNamer::draw() {

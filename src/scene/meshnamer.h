@@ -14,6 +14,9 @@ namespace scene {
 class MeshNamer {
 public:
     explicit MeshNamer(std::uint32_t seed) : state(seed) {}
+    // The calendar time in seconds, or SOURCE_DATE_EPOCH where that holds a time: the convention
+    // by which a build tool run twice on the same inputs writes the same bytes.
+    static std::uint32_t clockSeed();
 
     std::string next();
 

@@ -1,7 +1,6 @@
 #include "scene/octree.h"
 
 #include <algorithm>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -74,7 +73,7 @@ void dropUnplaceableTriangles(const std::vector<ISceneObject*>& placed) {
 Octree::Octree() : Octree(OctreeNode::kSplitTriangles) {}
 
 Octree::Octree(int splitTriangles)
-    : namer(static_cast<std::uint32_t>(std::time(nullptr))), splitTriangles(splitTriangles) {}
+    : namer(MeshNamer::clockSeed()), splitTriangles(splitTriangles) {}
 
 Octree::~Octree() {
     delete root;

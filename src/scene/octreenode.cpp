@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
 
 #include "geometry/mesh.h"
 #include "materials/materialgroup.h"
@@ -62,7 +61,7 @@ OctreeNode::~OctreeNode() {
 
 MeshNamer& OctreeNode::names() {
     if (!namer) {
-        ownNamer.reset(new MeshNamer(static_cast<std::uint32_t>(std::time(nullptr))));
+        ownNamer.reset(new MeshNamer(MeshNamer::clockSeed()));
         namer = ownNamer.get();
     }
     return *namer;

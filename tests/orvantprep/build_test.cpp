@@ -150,6 +150,23 @@ TEST(BuildVerbTest, AWriteCutShortKeepsThePreviousFile) {
     EXPECT_EQ((Names{"town.cbo", "town.dae"}), folder.entries());
 }
 
+// The octree's mesh names are drawn from the clock: SOURCE_DATE_EPOCH stands in for it, so a
+// build of the same inputs writes the same bytes.
+TEST(BuildVerbTest, TheSameSourceDateEpochWritesTheSameBytes) {
+    TempFolder folder;
+    std::string document = folder.write("town.dae", quadScene(quadNode("wall", 0)));
+    const auto build = [&](const std::string& epoch, const std::string& name) {
+        EXPECT_EQ(0, runTool("build " + document + " -o " + folder.file(name),
+                             "SOURCE_DATE_EPOCH=" + epoch + " ")
+                         .status);
+        return readAll(folder.file(name));
+    };
+    const std::string first = build("1700000000", "first.cbo");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, build("1700000000", "again.cbo"));
+    EXPECT_NE(first, build("1700000001", "later.cbo"));
+}
+
 TEST(BuildVerbTest, WrongArgumentsPrintTheUsage) {
     for (const char* arguments : {"build", "build a.dae", "build -o out.cbo", "build a.dae -o",
                                   "build a.dae -x -o o.cbo", "build a.dae -o one.cbo -o two.cbo"}) {

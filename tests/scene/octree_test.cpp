@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "geometry/boundingbox.h"
@@ -264,6 +267,37 @@ TEST(MeshNamerTest, NamesNeverRepeatEvenPastTheGeneratorRange) {
     for (int i = 0; i < 33000; ++i) names.insert(namer.next());
     EXPECT_EQ(33000u, names.size());
     EXPECT_EQ(1u, names.count("oct32768"));
+}
+
+TEST(MeshNamerTest, TheSeedIsSourceDateEpochWhereItHoldsATimeAndTheClockOtherwise) {
+    const char* kept = std::getenv("SOURCE_DATE_EPOCH");
+    const std::string before = kept ? kept : "";
+    struct Case {
+        const char* epoch;
+        long long seed;  // -1: the clock's
+    } cases[] = {{"1700000000", 1700000000}, {"0", 0},   {"", -1},    {"12x", -1},
+                 {"-5", -1},                 {" 7", -1}, {nullptr, -1}};
+    for (const Case& c : cases) {
+        if (c.epoch) {
+            setenv("SOURCE_DATE_EPOCH", c.epoch, 1);
+        } else {
+            unsetenv("SOURCE_DATE_EPOCH");
+        }
+        const auto from = static_cast<std::uint32_t>(std::time(nullptr));
+        const std::uint32_t seed = MeshNamer::clockSeed();
+        const auto to = static_cast<std::uint32_t>(std::time(nullptr));
+        const char* shown = c.epoch ? c.epoch : "(unset)";
+        if (c.seed >= 0) {
+            EXPECT_EQ(static_cast<std::uint32_t>(c.seed), seed) << shown;
+        } else {
+            EXPECT_TRUE(seed >= from && seed <= to) << shown;
+        }
+    }
+    if (kept) {
+        setenv("SOURCE_DATE_EPOCH", before.c_str(), 1);
+    } else {
+        unsetenv("SOURCE_DATE_EPOCH");
+    }
 }
 
 // A triangle naming a vertex its mesh lacks cannot be placed: it is left out, and counted.

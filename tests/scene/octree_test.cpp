@@ -275,8 +275,13 @@ TEST(MeshNamerTest, TheSeedIsSourceDateEpochWhereItHoldsATimeAndTheClockOtherwis
     struct Case {
         const char* epoch;
         long long seed;  // -1: the clock's
-    } cases[] = {{"1700000000", 1700000000}, {"0", 0},   {"", -1},    {"12x", -1},
-                 {"-5", -1},                 {" 7", -1}, {nullptr, -1}};
+    } cases[] = {{"1700000000", 1700000000},
+                 {"0", 0},
+                 {"", -1},
+                 {"12x", -1},
+                 {"-5", -1},
+                 {" 7", -1},
+                 {nullptr, -1}};
     for (const Case& c : cases) {
         if (c.epoch) {
             setenv("SOURCE_DATE_EPOCH", c.epoch, 1);

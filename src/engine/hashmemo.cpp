@@ -21,7 +21,6 @@ namespace {
 
 constexpr char kMagic[8] = {'Z', 'V', 'H', 'A', 'S', 'H', 'M', '\n'};
 constexpr std::uint32_t kVersion = 1;
-constexpr std::size_t kPathLimit = 4095;
 constexpr std::int64_t kSettleNs = 1000000000;
 // Path length and its zero byte, then seven 64-bit fields.
 constexpr std::size_t kSmallestEntry = 4 + 1 + 7 * 8;
@@ -50,7 +49,7 @@ void writeEntry(scene::ByteWriter& out, const MemoEntry& entry) {
 
 bool readEntry(scene::ByteReader& in, MemoEntry& entry) {
     std::uint64_t modified = 0, changed = 0;
-    const bool read = in.readString(entry.path, kPathLimit) && in.readUInt64(entry.from) &&
+    const bool read = in.readString(entry.path) && in.readUInt64(entry.from) &&
                       in.readUInt64(entry.identity.device) && in.readUInt64(entry.identity.inode) &&
                       in.readUInt64(entry.identity.size) && in.readUInt64(modified) &&
                       in.readUInt64(changed) && in.readUInt64(entry.hash);
@@ -58,10 +57,6 @@ bool readEntry(scene::ByteReader& in, MemoEntry& entry) {
     entry.identity.changedNs = static_cast<std::int64_t>(changed);
     return read;
 }
-
-}  // namespace
-
-namespace {
 
 bool identityFrom(const struct stat& info, FileIdentity& identity) {
     if (!S_ISREG(info.st_mode)) return false;

@@ -14,7 +14,7 @@ void OcclusionCuller::takePendingAnswers() {
     for (scene::ISceneObject* object : queried) {
         State& state = states[object];
         if (!state.pending) continue;
-        state.visible = queries.takeResult(state.query);
+        state.visible = lateQueries.takeResult(state.query);
         state.pending = false;
         // Asked against this frame's depth, so trusted from the next one on.
         state.trustedThrough = frame + trustedFrames;
@@ -195,6 +195,7 @@ void OcclusionCuller::testBatch(std::size_t first, std::size_t end, ObjectList& 
 
 void OcclusionCuller::testHidden(const DrawBatch& draw, ObjectList& revealed) {
     sortWaitingNearestFirst();
+    queries.depthChanged();
     // Batches double: the nearest few fill the depth buffer that the many behind are tested on.
     std::size_t batch = kFirstBatch;
     for (std::size_t first = 0; first < waiting.size(); first += batch, batch *= 2) {
@@ -203,21 +204,22 @@ void OcclusionCuller::testHidden(const DrawBatch& draw, ObjectList& revealed) {
         testBatch(first, end, batchShown);
         if (batchShown.empty()) continue;
         draw(batchShown);
+        queries.depthChanged();
         revealed.insert(revealed.end(), batchShown.begin(), batchShown.end());
     }
     waiting.clear();
 }
 
 void OcclusionCuller::queryDrawn(const ObjectList& drawn) {
-    queries.beginBoxes();
+    lateQueries.beginBoxes();
     for (scene::ISceneObject* object : drawn) {
         State& state = states[object];
         if (state.pending || state.trustedThrough > frame || eyeNear(*object)) continue;
-        state.query = queries.queryBox(*object->getBoundingVolume());
+        state.query = lateQueries.queryBox(*object->getBoundingVolume());
         state.pending = true;
         queried.push_back(object);
     }
-    queries.endBoxes();
+    lateQueries.endBoxes();
     frameStats().occlusionQueries += queried.size();
 }
 

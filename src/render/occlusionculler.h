@@ -39,7 +39,11 @@ public:
     static constexpr unsigned kTrustedFrames = 4;
 
     explicit OcclusionCuller(IOcclusionQueries& queries, unsigned trustedFrames = kTrustedFrames)
-        : queries(queries), trustedFrames(trustedFrames) {}
+        : OcclusionCuller(queries, queries, trustedFrames) {}
+    // inFrame answers the tests of testHidden, late those of queryDrawn, read a frame later.
+    OcclusionCuller(IOcclusionQueries& inFrame, IOcclusionQueries& late,
+                    unsigned trustedFrames = kTrustedFrames)
+        : queries(inFrame), lateQueries(late), trustedFrames(trustedFrames) {}
 
     // Takes in the previous frame's answers and appends to drawn the candidates to draw at once:
     // those trusted to show and those whose box the eye is within margin of (a box cut by the
@@ -99,6 +103,7 @@ private:
     void answer(scene::ISceneObject* object, bool shows, ObjectList& shown);
 
     IOcclusionQueries& queries;
+    IOcclusionQueries& lateQueries;
     unsigned trustedFrames;
     std::uint64_t shownCount = 0;
     std::unordered_map<scene::ISceneObject*, State> states;

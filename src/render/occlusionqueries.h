@@ -16,6 +16,8 @@ public:
     virtual ~IOcclusionQueries() = default;
     // Boxes are drawn invisibly from here to endBoxes, with the matrices current at the call.
     virtual void beginBoxes() = 0;
+    // Something was drawn since the last boxes: an answer kept from the depth before is stale.
+    virtual void depthChanged() {}
     // Starts the query of one box (slightly enlarged, so that a surface lying on the box's face
     // still counts); the handle names it until its result is taken.
     virtual unsigned queryBox(const geometry::IBoundingVolume& box) = 0;

@@ -1,9 +1,9 @@
 #include "render/opengl/glmultisample.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/logger.h"
+#include "render/opengl/glsoftwaredriver.h"
 
 namespace zelvanor {
 namespace render {
@@ -14,16 +14,6 @@ GLuint& screen() {
     return id;
 }
 
-// A software rasteriser draws every sample: four would triple the frame time of a walk.
-bool isSoftwareRasteriser() {
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    if (!renderer) return false;
-    for (const char* name : {"llvmpipe", "softpipe", "swrast", "SwiftShader"}) {
-        if (std::strstr(renderer, name)) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 GLuint screenFramebuffer() {
@@ -32,6 +22,7 @@ GLuint screenFramebuffer() {
 
 bool MultisampleFramebuffer::begin(int newWidth, int newHeight) {
     if (samples < 0) {
+        // A software rasteriser draws every sample: four would triple the frame time of a walk.
         samples = isSoftwareRasteriser() ? 0 : kDefaultSamples;
         ZV_LOG(LOG_INFO, "Edges smoothed with %d samples per pixel", samples);
     }

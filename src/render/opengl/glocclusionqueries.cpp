@@ -98,15 +98,21 @@ void GLOcclusionQueries::beginBoxes() {
     eye = currentEye();
 }
 
-unsigned GLOcclusionQueries::queryBox(const geometry::IBoundingVolume& box) {
+void grownBox(const geometry::IBoundingVolume& box, math::Vec3& grownLo, math::Vec3& grownHi) {
     const math::Vec3& lo = *box.getMin();
     const math::Vec3& hi = *box.getMax();
     const float size = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
     const float grow = std::max(kMinimumGrowth, size * kGrowth);
+    grownLo = math::Vec3(lo.x - grow, lo.y - grow, lo.z - grow);
+    grownHi = math::Vec3(hi.x + grow, hi.y + grow, hi.z + grow);
+}
+
+unsigned GLOcclusionQueries::queryBox(const geometry::IBoundingVolume& box) {
+    math::Vec3 grownLo;
+    math::Vec3 grownHi;
+    grownBox(box, grownLo, grownHi);
     const unsigned query = freeQuery();
     glBeginQuery(GL_ANY_SAMPLES_PASSED, query);
-    const math::Vec3 grownLo(lo.x - grow, lo.y - grow, lo.z - grow);
-    const math::Vec3 grownHi(hi.x + grow, hi.y + grow, hi.z + grow);
     // The faces turned away lie behind the ones turned to the eye: they cannot pass where
     // those fail, and each would cost the rasteriser the outline's pixels once more.
     drawBox(grownLo, grownHi, facesSeenFrom(eye, grownLo, grownHi));

@@ -6,7 +6,15 @@
 #include "render/occlusionqueries.h"
 
 namespace zelvanor {
+namespace geometry {
+class IBoundingVolume;
+}
+
 namespace render {
+
+// A box pushed out a little, relative to its size and at least by a fixed amount: a wall lying on
+// its box's face must not hide its own box by depth rounding.
+void grownBox(const geometry::IBoundingVolume& box, math::Vec3& lo, math::Vec3& hi);
 
 // Occlusion queries as OpenGL query objects counting any passed sample, kept in a pool.
 class GLOcclusionQueries : public IOcclusionQueries {

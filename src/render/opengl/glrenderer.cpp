@@ -5,6 +5,7 @@
 #include "math/itransform.h"
 #include "render/framestats.h"
 #include "render/haze.h"
+#include "render/opengl/glsoftwaredriver.h"
 #include "scene/camera.h"
 #include "scene/viewport.h"
 
@@ -103,6 +104,16 @@ void GLRenderer::drawElements(int count, const IndexList& indices) {
     stats.triangles += static_cast<std::uint64_t>(count / 3);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                    indices.empty() ? nullptr : indices.data());
+    flushNowAndThen();
+}
+
+// A software driver rasterises only what has been flushed: flushed now and then, its threads
+// rasterise the draws so far while this one sets up the next, instead of all at the next wait.
+void GLRenderer::flushNowAndThen() {
+    if (drawsPerFlush < 0) drawsPerFlush = isSoftwareRasteriser() ? kDrawsPerFlush : 0;
+    if (drawsPerFlush == 0 || ++drawsSinceFlush < drawsPerFlush) return;
+    glFlush();
+    drawsSinceFlush = 0;
 }
 
 void GLRenderer::setCullFace(int face) {

@@ -91,6 +91,11 @@ public:
     const DrawQueue& getQueue() const { return queue; }
 
 private:
+    // Draws between flushes on a software driver; fewer leave its threads idle longer, more
+    // cost a flush's set-up each.
+    static constexpr int kDrawsPerFlush = 40;
+
+    void flushNowAndThen();
     void drawImmediately(scene::ISceneObject* object, int attributeMask);
     void queueObject(scene::ISceneObject* object);
     // The group's indices to draw for the object in the current view.
@@ -113,6 +118,9 @@ private:
     int lightCount = 1;
     int lightMask = 1;
     bool queueMode = true;
+    // Unknown (-1) until the first draw, when the context's driver is known; 0: never.
+    int drawsPerFlush = -1;
+    int drawsSinceFlush = 0;
     bool simpleMaterials = true;
     materials::ShaderProgram* shaderProgram = nullptr;
     bool stereo = false;

@@ -14,7 +14,9 @@
 #include "render/irenderer.h"
 #include "render/occlusionculler.h"
 #include "render/occlusionqueries.h"
+#include "render/opengl/gldepthreadback.h"
 #include "render/opengl/glshadowmap.h"
+#include "render/opengl/glsoftwaredriver.h"
 #include "render/processclock.h"
 #include "scene/camera.h"
 #include "scene/isceneobject.h"
@@ -145,8 +147,14 @@ void LiSPSMAlgorithm::drawEye(scene::Camera* camera, const scene::IScene::Object
 // Each eye of a stereo view keeps its own record of what it saw.
 OcclusionCuller& LiSPSMAlgorithm::cullerFor(scene::Camera* camera, int eye) {
     if (!queries) queries = createOcclusionQueries();
+    // A software driver rasterises each query's box, and answers only after rasterising all
+    // drawn before it: the boxes tested within the frame are answered from the depth read back.
+    if (!inFrameQueries) {
+        inFrameQueries =
+            isSoftwareRasteriser() ? std::make_unique<GLDepthReadback>() : createOcclusionQueries();
+    }
     std::unique_ptr<OcclusionCuller>& culler = cullers[{camera, eye}];
-    if (!culler) culler = std::make_unique<OcclusionCuller>(*queries);
+    if (!culler) culler = std::make_unique<OcclusionCuller>(*inFrameQueries, *queries);
     return *culler;
 }
 

@@ -95,7 +95,9 @@ private:
     // The sun whose depth maps this camera's frame looks up; null without shadows.
     scene::Light* shadowingSun = nullptr;
     bool occlusionCulling = true;
+    // Answers read a frame late, and those needed within the frame.
     std::unique_ptr<IOcclusionQueries> queries;
+    std::unique_ptr<IOcclusionQueries> inFrameQueries;
     std::map<std::pair<scene::Camera*, int>, std::unique_ptr<OcclusionCuller>> cullers;
     // Reused every frame: what is drawn first and what the occlusion tests reveal.
     scene::IScene::ObjectList drawnFirst;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/boxfaces.h"
+
 namespace zelvanor {
 namespace render {
 namespace {
@@ -14,20 +16,6 @@ constexpr double kDepthSlack = 1.0 / (1 << 20);
 // 2 * axis + side lies at the box's low (0) or high (1) end of that axis, its corners in order.
 const int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
                           {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
-
-// The faces an eye outside the box sees, which cover its outline once; an eye inside sees every
-// face from within.
-unsigned facesSeenFrom(const math::Vec3& eye, const math::Vec3& lo, const math::Vec3& hi) {
-    const float e[3] = {eye.x, eye.y, eye.z};
-    const float low[3] = {lo.x, lo.y, lo.z};
-    const float high[3] = {hi.x, hi.y, hi.z};
-    unsigned faces = 0;
-    for (int axis = 0; axis < 3; ++axis) {
-        if (e[axis] < low[axis]) faces |= 1u << (2 * axis);
-        if (e[axis] > high[axis]) faces |= 1u << (2 * axis + 1);
-    }
-    return faces ? faces : 0x3fu;
-}
 
 struct ClipPoint {
     double x, y, z, w;
@@ -194,7 +182,7 @@ DepthTiles::ProjectedBox DepthTiles::project(const math::Mat4& viewProjection,
             m[2] * px + m[6] * py + m[10] * pz + m[14], m[3] * px + m[7] * py + m[11] * pz + m[15]};
     }
     ProjectedBox box;
-    const unsigned seen = facesSeenFrom(eye, lo, hi);
+    const unsigned seen = boxFacesSeenFrom(eye, lo, hi);
     for (int f = 0; f < 6; ++f) {
         if (!(seen & (1u << f))) continue;
         const ClipPoint quad[4] = {corners[kFaces[f][0]], corners[kFaces[f][1]],

@@ -6,6 +6,7 @@
 
 #include "geometry/iboundingvolume.h"
 #include "math/mat4.h"
+#include "render/boxfaces.h"
 
 namespace zelvanor {
 namespace render {
@@ -16,27 +17,11 @@ namespace {
 constexpr float kGrowth = 0.001f;
 constexpr float kMinimumGrowth = 0.01f;
 
-constexpr unsigned kAllFaces = 0x3f;
-
 // Each face by its fixed axis and side.
 const int kFaces[6][4][3] = {
     {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
     {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}},
     {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}};
-
-// The faces an eye outside the box sees, which cover its outline once; an eye inside sees every
-// face from within. Face 2 * axis + side lies at the box's low (0) or high (1) end of that axis.
-unsigned facesSeenFrom(const math::Vec3& eye, const math::Vec3& lo, const math::Vec3& hi) {
-    const float e[3] = {eye.x, eye.y, eye.z};
-    const float low[3] = {lo.x, lo.y, lo.z};
-    const float high[3] = {hi.x, hi.y, hi.z};
-    unsigned faces = 0;
-    for (int axis = 0; axis < 3; ++axis) {
-        if (e[axis] < low[axis]) faces |= 1u << (2 * axis);
-        if (e[axis] > high[axis]) faces |= 1u << (2 * axis + 1);
-    }
-    return faces ? faces : kAllFaces;
-}
 
 void drawBox(const math::Vec3& lo, const math::Vec3& hi, unsigned faces) {
     const float x[2] = {lo.x, hi.x}, y[2] = {lo.y, hi.y}, z[2] = {lo.z, hi.z};
@@ -115,7 +100,7 @@ unsigned GLOcclusionQueries::queryBox(const geometry::IBoundingVolume& box) {
     glBeginQuery(GL_ANY_SAMPLES_PASSED, query);
     // The faces turned away lie behind the ones turned to the eye: they cannot pass where
     // those fail, and each would cost the rasteriser the outline's pixels once more.
-    drawBox(grownLo, grownHi, facesSeenFrom(eye, grownLo, grownHi));
+    drawBox(grownLo, grownHi, boxFacesSeenFrom(eye, grownLo, grownHi));
     glEndQuery(GL_ANY_SAMPLES_PASSED);
     return query;
 }

@@ -12,11 +12,6 @@ namespace {
 // Covers the rounding of a stored depth (24 bits) and of the corners' projection.
 constexpr double kDepthSlack = 1.0 / (1 << 20);
 
-// Corners are numbered by their bits: 1 takes the high x, 2 the high y, 4 the high z. Face
-// 2 * axis + side lies at the box's low (0) or high (1) end of that axis, its corners in order.
-const int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
-                          {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
-
 struct ClipPoint {
     double x, y, z, w;
 };
@@ -174,9 +169,8 @@ DepthTiles::ProjectedBox DepthTiles::project(const math::Mat4& viewProjection,
     const float* m = viewProjection.data();
     ClipPoint corners[8];
     for (int i = 0; i < 8; ++i) {
-        const double px = (i & 1) ? hi.x : lo.x;
-        const double py = (i & 2) ? hi.y : lo.y;
-        const double pz = (i & 4) ? hi.z : lo.z;
+        const math::Vec3 corner = boxCorner(lo, hi, i);
+        const double px = corner.x, py = corner.y, pz = corner.z;
         corners[i] = ClipPoint{
             m[0] * px + m[4] * py + m[8] * pz + m[12], m[1] * px + m[5] * py + m[9] * pz + m[13],
             m[2] * px + m[6] * py + m[10] * pz + m[14], m[3] * px + m[7] * py + m[11] * pz + m[15]};
@@ -185,8 +179,9 @@ DepthTiles::ProjectedBox DepthTiles::project(const math::Mat4& viewProjection,
     const unsigned seen = boxFacesSeenFrom(eye, lo, hi);
     for (int f = 0; f < 6; ++f) {
         if (!(seen & (1u << f))) continue;
-        const ClipPoint quad[4] = {corners[kFaces[f][0]], corners[kFaces[f][1]],
-                                   corners[kFaces[f][2]], corners[kFaces[f][3]]};
+        const int* around = kBoxFaceCorners[f];
+        const ClipPoint quad[4] = {corners[around[0]], corners[around[1]], corners[around[2]],
+                                   corners[around[3]]};
         Face& face = box.faces[box.faceCount];
         if (!projectFace(quad, viewWidth, viewHeight, face)) continue;
         ++box.faceCount;

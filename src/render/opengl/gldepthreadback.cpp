@@ -16,9 +16,7 @@ void GLDepthReadback::beginBoxes() {
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview.data());
     glGetFloatv(GL_PROJECTION_MATRIX, viewProjection.data());
     viewProjection.multiply(modelview);
-    modelview.invert();
-    eye = math::Vec3(0.0f, 0.0f, 0.0f);
-    modelview.transformPoint(eye);
+    eye = currentEye();
 }
 
 unsigned GLDepthReadback::freeHandle(bool shows) {

@@ -17,25 +17,20 @@ namespace {
 constexpr float kGrowth = 0.001f;
 constexpr float kMinimumGrowth = 0.01f;
 
-// Each face by its fixed axis and side.
-const int kFaces[6][4][3] = {
-    {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}, {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}},
-    {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {{0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}},
-    {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}};
-
 void drawBox(const math::Vec3& lo, const math::Vec3& hi, unsigned faces) {
-    const float x[2] = {lo.x, hi.x}, y[2] = {lo.y, hi.y}, z[2] = {lo.z, hi.z};
     glBegin(GL_QUADS);
     for (int face = 0; face < 6; ++face) {
         if (!(faces & (1u << face))) continue;
-        for (const auto& corner : kFaces[face]) {
-            glVertex3f(x[corner[0]], y[corner[1]], z[corner[2]]);
+        for (int corner : kBoxFaceCorners[face]) {
+            const math::Vec3 p = boxCorner(lo, hi, corner);
+            glVertex3f(p.x, p.y, p.z);
         }
     }
     glEnd();
 }
 
-// Where the eye of the current modelview matrix stands in the boxes' space.
+}  // namespace
+
 math::Vec3 currentEye() {
     math::Mat4 modelview;
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview.data());
@@ -44,8 +39,6 @@ math::Vec3 currentEye() {
     modelview.transformPoint(eye);
     return eye;
 }
-
-}  // namespace
 
 std::unique_ptr<IOcclusionQueries> createOcclusionQueries() {
     return std::make_unique<GLOcclusionQueries>();

@@ -16,6 +16,9 @@ namespace render {
 // its box's face must not hide its own box by depth rounding.
 void grownBox(const geometry::IBoundingVolume& box, math::Vec3& lo, math::Vec3& hi);
 
+// Where the eye of the current modelview matrix stands in the boxes' space.
+math::Vec3 currentEye();
+
 // Occlusion queries as OpenGL query objects counting any passed sample, kept in a pool.
 class GLOcclusionQueries : public IOcclusionQueries {
 public:

@@ -86,6 +86,12 @@ void GLDepthReadback::answerAsked() {
     asked.clear();
 }
 
+void GLDepthReadback::endBoxes() {
+    if (!answeredAtEnd) return;
+    stale = true;
+    if (!asked.empty()) answerAsked();
+}
+
 bool GLDepthReadback::takeResult(unsigned handle) {
     if (!asked.empty()) answerAsked();
     unused.push_back(handle);

@@ -17,10 +17,20 @@ namespace render {
 // multisampled depth cannot be read: every box then shows.
 class GLDepthReadback : public IOcclusionQueries {
 public:
+    enum class Answers {
+        // At the first result taken: the culler's tests within the frame.
+        whenTaken,
+        // At endBoxes, from a fresh read: answers taken a frame later, after the depth they were
+        // asked against is cleared.
+        atEnd,
+    };
+
+    explicit GLDepthReadback(Answers answers = Answers::whenTaken)
+        : answeredAtEnd(answers == Answers::atEnd) {}
     void depthChanged() override { stale = true; }
     void beginBoxes() override;
     unsigned queryBox(const geometry::IBoundingVolume& box) override;
-    void endBoxes() override {}
+    void endBoxes() override;
     bool takeResult(unsigned handle) override;
 
 private:
@@ -34,6 +44,7 @@ private:
     // False when the depth cannot be read.
     bool readDepth(const DepthTiles::Region& region);
 
+    bool answeredAtEnd;
     bool stale = true;
     bool readable = false;
     int viewport[4] = {0, 0, 0, 0};

@@ -37,6 +37,13 @@ constexpr float kNearMargins = 2.0f;
 constexpr std::size_t kDetailTrianglesPerFrame = 4096;
 const scene::IScene::ObjectList kNoCasters;
 
+// A software driver rasterises each query's box over the pixels it covers, and answers only
+// after rasterising all drawn before it: there the boxes are tested against the depth read back.
+std::unique_ptr<IOcclusionQueries> occlusionTests(GLDepthReadback::Answers answers) {
+    if (isSoftwareRasteriser()) return std::make_unique<GLDepthReadback>(answers);
+    return createOcclusionQueries();
+}
+
 }  // namespace
 
 LiSPSMAlgorithm::LiSPSMAlgorithm() = default;
@@ -146,13 +153,8 @@ void LiSPSMAlgorithm::drawEye(scene::Camera* camera, const scene::IScene::Object
 
 // Each eye of a stereo view keeps its own record of what it saw.
 OcclusionCuller& LiSPSMAlgorithm::cullerFor(scene::Camera* camera, int eye) {
-    if (!queries) queries = createOcclusionQueries();
-    // A software driver rasterises each query's box, and answers only after rasterising all
-    // drawn before it: the boxes tested within the frame are answered from the depth read back.
-    if (!inFrameQueries) {
-        inFrameQueries =
-            isSoftwareRasteriser() ? std::make_unique<GLDepthReadback>() : createOcclusionQueries();
-    }
+    if (!queries) queries = occlusionTests(GLDepthReadback::Answers::atEnd);
+    if (!inFrameQueries) inFrameQueries = occlusionTests(GLDepthReadback::Answers::whenTaken);
     std::unique_ptr<OcclusionCuller>& culler = cullers[{camera, eye}];
     if (!culler) culler = std::make_unique<OcclusionCuller>(*inFrameQueries, *queries);
     return *culler;

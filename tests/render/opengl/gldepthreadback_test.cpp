@@ -88,6 +88,22 @@ TEST_F(GLDepthReadbackTest, ReadsTheDepthAgainOnceItChanged) {
     EXPECT_EQ(shows(readback, behind), std::vector<bool>{false});
 }
 
+// Answers taken a frame late are those of the depth the boxes were asked against, not of the
+// cleared depth the next frame starts from.
+TEST_F(GLDepthReadbackTest, AnswersAtTheEndOfTheBoxesForAnswersTakenLater) {
+    drawWall(-10, -10, 10, 10, -5);
+    GLDepthReadback late(GLDepthReadback::Answers::atEnd);
+    late.beginBoxes();
+    const unsigned behind = late.queryBox(boxAt(0, 0, -8));
+    const unsigned before = late.queryBox(boxAt(0, 0, -3));
+    late.endBoxes();
+    glClear(GL_DEPTH_BUFFER_BIT);
+    EXPECT_FALSE(late.takeResult(behind));
+    EXPECT_TRUE(late.takeResult(before));
+    // The next frame's boxes are read against its own depth, though nothing said it changed.
+    EXPECT_EQ(shows(late, {boxAt(0, 0, -8)}), std::vector<bool>{true});
+}
+
 // The first batch read only the part of the view round its box; a box elsewhere, behind an
 // opening, needs that part read too.
 TEST_F(GLDepthReadbackTest, ReadsThePartOfTheViewABoxNeeds) {

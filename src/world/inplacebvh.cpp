@@ -155,7 +155,10 @@ bool InPlaceBvh::write(const btOptimizedBvh& bvh, void* out, std::size_t size) {
     // Padding inside the tree object is left as it is, so zeroing it keeps a file the same
     // from one build to the next.
     std::memset(out, 0, size);
-    return bvh.serializeInPlace(out, static_cast<unsigned>(size), false);
+    // A tree read in place is a plain quantised tree (see attach), whose table has no
+    // serializeInPlace: the base's own serialize writes both kinds.
+    const btQuantizedBvh& tree = bvh;
+    return tree.serialize(out, static_cast<unsigned>(size), false);
 }
 
 bool InPlaceBvh::check(const unsigned char* block, std::size_t size, std::uint32_t triangles,

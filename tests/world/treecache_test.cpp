@@ -174,6 +174,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "other triangle lists"}),
     orvant::test::CaseName());
 
+// The trees before the first that no longer matches were read in place; the file written
+// afterwards holds them with the one built again.
+TEST_F(TreeCacheTest, ALaterTreeThatNoLongerMatchesIsBuiltAndWrittenWithThoseRead) {
+    town.build();
+    materials::IMaterialGroup* group =
+        town.scene.getObject("house")->getRenderable()->getMaterialGroups(-1).front();
+    render::IndexList indices = group->getIndexData()->getIndexList();
+    std::swap(indices[0], indices[1]);
+    static_cast<materials::MaterialGroup*>(group)->setIndices(indices);
+    auto rebuilt = town.build();
+    EXPECT_EQ(TreeScene::kTrees - 1, rebuilt->cacheFigures().treesRead);
+    EXPECT_EQ(1, rebuilt->cacheFigures().treesBuilt);
+    EXPECT_EQ(1, rebuilt->cacheFigures().filesWritten);
+    auto next = town.build();
+    EXPECT_EQ(TreeScene::kTrees, next->cacheFigures().treesRead);
+    EXPECT_TRUE(TreeScene::castRays(*town.build(false)) == TreeScene::castRays(*next));
+}
+
 TEST_F(TreeCacheTest, ACacheCutAtAnyLengthIsRefused) {
     town.build();
     const std::string whole = readBytes(cachePath());

@@ -147,6 +147,34 @@ bool DepthTiles::Region::contains(const Region& other) const {
 namespace {
 
 // Corners close to the eye's plane project very far out: clamped before they become pixels.
+// Where the near plane cuts the box, what the box holds may lie just before the eye however far
+// its faces turned to the eye are cut away: that cut, where it is in the view, is a face at the
+// nearest depth.
+bool projectNearCut(const ClipPoint* corners, int viewWidth, int viewHeight,
+                    DepthTiles::Face& face) {
+    face = DepthTiles::Face{1e300, 1e300, -1e300, -1e300, 0.0, false, 0.0, 0.0, 0.0, 0, {}, {}, {}};
+    for (int corner = 0; corner < 8; ++corner) {
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            if (corner & bit) continue;
+            const ClipPoint& p = corners[corner];
+            const ClipPoint& q = corners[corner | bit];
+            const double dp = p.z + p.w;
+            const double dq = q.z + q.w;
+            if ((dp >= 0.0) == (dq >= 0.0)) continue;
+            const double t = dp / (dp - dq);
+            const double w = p.w + t * (q.w - p.w);
+            if (!(w > 0.0)) return false;
+            const double x = ((p.x + t * (q.x - p.x)) / w + 1.0) * 0.5 * viewWidth;
+            const double y = ((p.y + t * (q.y - p.y)) / w + 1.0) * 0.5 * viewHeight;
+            face.x0 = std::min(face.x0, x);
+            face.y0 = std::min(face.y0, y);
+            face.x1 = std::max(face.x1, x);
+            face.y1 = std::max(face.y1, y);
+        }
+    }
+    return face.x0 < viewWidth && face.x1 > 0.0 && face.y0 < viewHeight && face.y1 > 0.0;
+}
+
 int clampedPixel(double x, int limit) {
     return static_cast<int>(std::clamp(x, 0.0, static_cast<double>(limit)));
 }
@@ -177,13 +205,17 @@ DepthTiles::ProjectedBox DepthTiles::project(const math::Mat4& viewProjection,
     }
     ProjectedBox box;
     const unsigned seen = boxFacesSeenFrom(eye, lo, hi);
-    for (int f = 0; f < 6; ++f) {
-        if (!(seen & (1u << f))) continue;
-        const int* around = kBoxFaceCorners[f];
-        const ClipPoint quad[4] = {corners[around[0]], corners[around[1]], corners[around[2]],
-                                   corners[around[3]]};
+    for (int f = 0; f <= 6; ++f) {
         Face& face = box.faces[box.faceCount];
-        if (!projectFace(quad, viewWidth, viewHeight, face)) continue;
+        if (f == 6) {
+            if (!projectNearCut(corners, viewWidth, viewHeight, face)) continue;
+        } else {
+            if (!(seen & (1u << f))) continue;
+            const int* around = kBoxFaceCorners[f];
+            const ClipPoint quad[4] = {corners[around[0]], corners[around[1]], corners[around[2]],
+                                       corners[around[3]]};
+            if (!projectFace(quad, viewWidth, viewHeight, face)) continue;
+        }
         ++box.faceCount;
         box.x0 = std::min(box.x0, face.x0);
         box.y0 = std::min(box.y0, face.y0);

@@ -39,9 +39,10 @@ public:
         bool covers(double x, double y) const;
     };
 
-    // A box's faces turned to the eye, as drawn in a view of the given size.
+    // A box's faces turned to the eye, as drawn in a view of the given size, and where the near
+    // plane cuts it within the view.
     struct ProjectedBox {
-        Face faces[6];
+        Face faces[7];
         int faceCount = 0;
         double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300, nearest = 1e300;
         // The pixels whose centres the faces could cover, cut to the view.

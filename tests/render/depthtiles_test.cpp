@@ -107,6 +107,13 @@ const Case kCases[] = {
      Vec3(3.0f, -0.5f, -6.0f),
      Vec3(4.0f, 0.5f, 2.0f),
      true},
+    // Its face turned to the eye lies nearer than the near plane and is cut away whole; what it
+    // holds reaches from just before the eye to past the wall.
+    {"its near face cut away, reaching past a wall",
+     {5.0f},
+     Vec3(-5.0f, -5.0f, -20.0f),
+     Vec3(5.0f, 5.0f, -0.2f),
+     true},
     {"behind the eye", {}, Vec3(-0.5f, -0.5f, 1.0f), Vec3(0.5f, 0.5f, 2.0f), false},
     {"beside the view", {}, Vec3(-30.5f, -0.5f, -6.5f), Vec3(-29.5f, 0.5f, -5.5f), false},
     {"past the far plane", {}, Vec3(-0.5f, -0.5f, -120.0f), Vec3(0.5f, 0.5f, -110.0f), false},

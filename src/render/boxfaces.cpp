@@ -1,5 +1,7 @@
 #include "render/boxfaces.h"
 
+#include <algorithm>
+
 namespace zelvanor {
 namespace render {
 
@@ -21,6 +23,46 @@ unsigned boxFacesSeenFrom(const math::Vec3& eye, const math::Vec3& lo, const mat
         if (e[axis] > high[axis]) faces |= 1u << (2 * axis + 1);
     }
     return faces ? faces : 0x3fu;
+}
+
+bool nearPlaneCut(const math::Mat4& viewProjection, const math::Vec3& lo, const math::Vec3& hi,
+                  NearCut& cut) {
+    const float* m = viewProjection.data();
+    double clip[8][4];
+    for (int i = 0; i < 8; ++i) {
+        const math::Vec3 p = boxCorner(lo, hi, i);
+        for (int row = 0; row < 4; ++row) {
+            clip[i][row] = m[row] * p.x + m[4 + row] * p.y + m[8 + row] * p.z + m[12 + row];
+        }
+    }
+    cut = NearCut();
+    bool cuts = false;
+    for (int corner = 0; corner < 8; ++corner) {
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            if (corner & bit) continue;
+            const double* p = clip[corner];
+            const double* q = clip[corner | bit];
+            // In front of the near plane where z >= -w.
+            const double dp = p[2] + p[3];
+            const double dq = q[2] + q[3];
+            if ((dp >= 0.0) == (dq >= 0.0)) continue;
+            cuts = true;
+            const double t = dp / (dp - dq);
+            const double w = p[3] + t * (q[3] - p[3]);
+            // Only a projection without perspective depth has the near plane through the eye.
+            if (!(w > 0.0)) {
+                cut = NearCut{-1e300, -1e300, 1e300, 1e300};
+                return true;
+            }
+            const double x = (p[0] + t * (q[0] - p[0])) / w;
+            const double y = (p[1] + t * (q[1] - p[1])) / w;
+            cut.x0 = std::min(cut.x0, x);
+            cut.y0 = std::min(cut.y0, y);
+            cut.x1 = std::max(cut.x1, x);
+            cut.y1 = std::max(cut.y1, y);
+        }
+    }
+    return cuts;
 }
 
 }  // namespace render

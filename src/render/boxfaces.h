@@ -1,5 +1,6 @@
 #pragma once
 
+#include "math/mat4.h"
 #include "math/vec3.h"
 
 namespace zelvanor {
@@ -15,6 +16,17 @@ extern const int kBoxFaceCorners[6][4];
 // numbered as above. They cover the box's outline once, and those turned
 // away lie behind them. An eye inside sees every face from within.
 unsigned boxFacesSeenFrom(const math::Vec3& eye, const math::Vec3& lo, const math::Vec3& hi);
+
+// Where the near plane of viewProjection cuts the box [lo, hi], in normalised device x and y.
+// What the box holds may lie just before the eye there, however much of the faces turned to
+// the eye the near plane cuts away: a box cut within the view must count as showing.
+struct NearCut {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    bool inView() const { return x0 < 1.0 && x1 > -1.0 && y0 < 1.0 && y1 > -1.0; }
+};
+// False when the near plane does not cut the box.
+bool nearPlaneCut(const math::Mat4& viewProjection, const math::Vec3& lo, const math::Vec3& hi,
+                  NearCut& cut);
 
 }  // namespace render
 }  // namespace zelvanor

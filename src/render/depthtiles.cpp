@@ -147,32 +147,25 @@ bool DepthTiles::Region::contains(const Region& other) const {
 namespace {
 
 // Corners close to the eye's plane project very far out: clamped before they become pixels.
-// Where the near plane cuts the box, what the box holds may lie just before the eye however far
-// its faces turned to the eye are cut away: that cut, where it is in the view, is a face at the
-// nearest depth.
-bool projectNearCut(const ClipPoint* corners, int viewWidth, int viewHeight,
-                    DepthTiles::Face& face) {
-    face = DepthTiles::Face{1e300, 1e300, -1e300, -1e300, 0.0, false, 0.0, 0.0, 0.0, 0, {}, {}, {}};
-    for (int corner = 0; corner < 8; ++corner) {
-        for (int bit = 1; bit < 8; bit <<= 1) {
-            if (corner & bit) continue;
-            const ClipPoint& p = corners[corner];
-            const ClipPoint& q = corners[corner | bit];
-            const double dp = p.z + p.w;
-            const double dq = q.z + q.w;
-            if ((dp >= 0.0) == (dq >= 0.0)) continue;
-            const double t = dp / (dp - dq);
-            const double w = p.w + t * (q.w - p.w);
-            if (!(w > 0.0)) return false;
-            const double x = ((p.x + t * (q.x - p.x)) / w + 1.0) * 0.5 * viewWidth;
-            const double y = ((p.y + t * (q.y - p.y)) / w + 1.0) * 0.5 * viewHeight;
-            face.x0 = std::min(face.x0, x);
-            face.y0 = std::min(face.y0, y);
-            face.x1 = std::max(face.x1, x);
-            face.y1 = std::max(face.y1, y);
-        }
-    }
-    return face.x0 < viewWidth && face.x1 > 0.0 && face.y0 < viewHeight && face.y1 > 0.0;
+// The near plane's cut through a box within the view, as a face at the nearest depth.
+bool projectNearCut(const math::Mat4& viewProjection, const math::Vec3& lo, const math::Vec3& hi,
+                    int viewWidth, int viewHeight, DepthTiles::Face& face) {
+    NearCut cut;
+    if (!nearPlaneCut(viewProjection, lo, hi, cut) || !cut.inView()) return false;
+    face = DepthTiles::Face{(cut.x0 + 1.0) * 0.5 * viewWidth,
+                            (cut.y0 + 1.0) * 0.5 * viewHeight,
+                            (cut.x1 + 1.0) * 0.5 * viewWidth,
+                            (cut.y1 + 1.0) * 0.5 * viewHeight,
+                            0.0,
+                            false,
+                            0.0,
+                            0.0,
+                            0.0,
+                            0,
+                            {},
+                            {},
+                            {}};
+    return true;
 }
 
 int clampedPixel(double x, int limit) {
@@ -208,7 +201,7 @@ DepthTiles::ProjectedBox DepthTiles::project(const math::Mat4& viewProjection,
     for (int f = 0; f <= 6; ++f) {
         Face& face = box.faces[box.faceCount];
         if (f == 6) {
-            if (!projectNearCut(corners, viewWidth, viewHeight, face)) continue;
+            if (!projectNearCut(viewProjection, lo, hi, viewWidth, viewHeight, face)) continue;
         } else {
             if (!(seen & (1u << f))) continue;
             const int* around = kBoxFaceCorners[f];

@@ -74,6 +74,15 @@ TEST_F(OcclusionQueriesGLTest, ABoxWhollyBehindThePlaneIsHidden) {
     EXPECT_FALSE(boxShows());
 }
 
+// The face turned to the eye lies nearer than the near plane and is cut away whole, but the box
+// reaches from there to past the plane.
+TEST_F(OcclusionQueriesGLTest, ABoxWhoseNearFaceTheNearPlaneCutsAwayShows) {
+    fillDepthWithPlaneAt(-1.5f);
+    glLoadIdentity();
+    glTranslatef(0, 0, -1.05f);
+    EXPECT_TRUE(boxShows());
+}
+
 // From inside, every face is seen from within and the box shows.
 TEST_F(OcclusionQueriesGLTest, ABoxAroundTheEyeShows) {
     glLoadIdentity();

@@ -16,6 +16,8 @@ namespace {
 // box's face must not hide its own box by depth rounding.
 constexpr float kGrowth = 0.001f;
 constexpr float kMinimumGrowth = 0.01f;
+// The handle of a box that shows without a query: no query object is named 0.
+constexpr unsigned kShowsUnasked = 0;
 
 void drawBox(const math::Vec3& lo, const math::Vec3& hi, unsigned faces) {
     glBegin(GL_QUADS);
@@ -74,6 +76,10 @@ void GLOcclusionQueries::beginBoxes() {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -1.0f);
     eye = currentEye();
+    math::Mat4 modelview;
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview.data());
+    glGetFloatv(GL_PROJECTION_MATRIX, viewProjection.data());
+    viewProjection.multiply(modelview);
 }
 
 void grownBox(const geometry::IBoundingVolume& box, math::Vec3& grownLo, math::Vec3& grownHi) {
@@ -89,6 +95,10 @@ unsigned GLOcclusionQueries::queryBox(const geometry::IBoundingVolume& box) {
     math::Vec3 grownLo;
     math::Vec3 grownHi;
     grownBox(box, grownLo, grownHi);
+    // The near plane may cut away every face turned to the eye while what the box holds reaches
+    // into the view.
+    NearCut cut;
+    if (nearPlaneCut(viewProjection, grownLo, grownHi, cut) && cut.inView()) return kShowsUnasked;
     const unsigned query = freeQuery();
     glBeginQuery(GL_ANY_SAMPLES_PASSED, query);
     // The faces turned away lie behind the ones turned to the eye: they cannot pass where
@@ -103,6 +113,7 @@ void GLOcclusionQueries::endBoxes() {
 }
 
 bool GLOcclusionQueries::takeResult(unsigned handle) {
+    if (handle == kShowsUnasked) return true;
     GLuint passed = 0;
     glGetQueryObjectuiv(handle, GL_QUERY_RESULT, &passed);
     unused.push_back(handle);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "math/mat4.h"
 #include "math/vec3.h"
 #include "render/occlusionqueries.h"
 
@@ -37,8 +38,9 @@ private:
 
     std::vector<unsigned> all;
     std::vector<unsigned> unused;
-    // Taken from the modelview matrix at beginBoxes.
+    // Taken from the matrices at beginBoxes.
     math::Vec3 eye;
+    math::Mat4 viewProjection;
 };
 
 }  // namespace render

@@ -146,7 +146,6 @@ bool DepthTiles::Region::contains(const Region& other) const {
 
 namespace {
 
-// Corners close to the eye's plane project very far out: clamped before they become pixels.
 // The near plane's cut through a box within the view, as a face at the nearest depth.
 bool projectNearCut(const math::Mat4& viewProjection, const math::Vec3& lo, const math::Vec3& hi,
                     int viewWidth, int viewHeight, DepthTiles::Face& face) {
@@ -168,6 +167,7 @@ bool projectNearCut(const math::Mat4& viewProjection, const math::Vec3& lo, cons
     return true;
 }
 
+// Corners close to the eye's plane project very far out: clamped before they become pixels.
 int clampedPixel(double x, int limit) {
     return static_cast<int>(std::clamp(x, 0.0, static_cast<double>(limit)));
 }
@@ -198,25 +198,26 @@ DepthTiles::ProjectedBox DepthTiles::project(const math::Mat4& viewProjection,
     }
     ProjectedBox box;
     const unsigned seen = boxFacesSeenFrom(eye, lo, hi);
-    for (int f = 0; f <= 6; ++f) {
-        Face& face = box.faces[box.faceCount];
-        if (f == 6) {
-            if (!projectNearCut(viewProjection, lo, hi, viewWidth, viewHeight, face)) continue;
-        } else {
-            if (!(seen & (1u << f))) continue;
-            const int* around = kBoxFaceCorners[f];
-            const ClipPoint quad[4] = {corners[around[0]], corners[around[1]], corners[around[2]],
-                                       corners[around[3]]};
-            if (!projectFace(quad, viewWidth, viewHeight, face)) continue;
-        }
-        ++box.faceCount;
-        box.x0 = std::min(box.x0, face.x0);
-        box.y0 = std::min(box.y0, face.y0);
-        box.x1 = std::max(box.x1, face.x1);
-        box.y1 = std::max(box.y1, face.y1);
-        box.nearest = std::min(box.nearest, face.nearest);
+    for (int f = 0; f < 6; ++f) {
+        if (!(seen & (1u << f))) continue;
+        const int* around = kBoxFaceCorners[f];
+        const ClipPoint quad[4] = {corners[around[0]], corners[around[1]], corners[around[2]],
+                                   corners[around[3]]};
+        if (projectFace(quad, viewWidth, viewHeight, box.faces[box.faceCount])) box.addLastFace();
+    }
+    if (projectNearCut(viewProjection, lo, hi, viewWidth, viewHeight, box.faces[box.faceCount])) {
+        box.addLastFace();
     }
     return box;
+}
+
+void DepthTiles::ProjectedBox::addLastFace() {
+    const Face& face = faces[faceCount++];
+    x0 = std::min(x0, face.x0);
+    y0 = std::min(y0, face.y0);
+    x1 = std::max(x1, face.x1);
+    y1 = std::max(y1, face.y1);
+    nearest = std::min(nearest, face.nearest);
 }
 
 float* DepthTiles::depthOf(const Region& region) {

@@ -47,6 +47,8 @@ public:
         double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300, nearest = 1e300;
         // The pixels whose centres the faces could cover, cut to the view.
         Region pixels(int viewWidth, int viewHeight) const;
+        // Counts the face just written at faces[faceCount] in.
+        void addLastFace();
     };
 
     // viewProjection is the projection times the modelview matrix the box is drawn with; eye is

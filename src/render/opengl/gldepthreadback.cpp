@@ -12,10 +12,7 @@ namespace render {
 
 void GLDepthReadback::beginBoxes() {
     glGetIntegerv(GL_VIEWPORT, viewport);
-    math::Mat4 modelview;
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview.data());
-    glGetFloatv(GL_PROJECTION_MATRIX, viewProjection.data());
-    viewProjection.multiply(modelview);
+    viewProjection = currentViewProjection();
     eye = currentEye();
 }
 

@@ -42,6 +42,15 @@ math::Vec3 currentEye() {
     return eye;
 }
 
+math::Mat4 currentViewProjection() {
+    math::Mat4 modelview;
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview.data());
+    math::Mat4 viewProjection;
+    glGetFloatv(GL_PROJECTION_MATRIX, viewProjection.data());
+    viewProjection.multiply(modelview);
+    return viewProjection;
+}
+
 std::unique_ptr<IOcclusionQueries> createOcclusionQueries() {
     return std::make_unique<GLOcclusionQueries>();
 }
@@ -76,10 +85,7 @@ void GLOcclusionQueries::beginBoxes() {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -1.0f);
     eye = currentEye();
-    math::Mat4 modelview;
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview.data());
-    glGetFloatv(GL_PROJECTION_MATRIX, viewProjection.data());
-    viewProjection.multiply(modelview);
+    viewProjection = currentViewProjection();
 }
 
 void grownBox(const geometry::IBoundingVolume& box, math::Vec3& grownLo, math::Vec3& grownHi) {

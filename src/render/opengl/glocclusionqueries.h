@@ -19,6 +19,8 @@ void grownBox(const geometry::IBoundingVolume& box, math::Vec3& lo, math::Vec3& 
 
 // Where the eye of the current modelview matrix stands in the boxes' space.
 math::Vec3 currentEye();
+// The current projection times the current modelview matrix.
+math::Mat4 currentViewProjection();
 
 // Occlusion queries as OpenGL query objects counting any passed sample, kept in a pool.
 class GLOcclusionQueries : public IOcclusionQueries {

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "geometry/iboundingvolume.h"
 #include "render/opengl/glocclusionqueries.h"
@@ -51,6 +52,17 @@ unsigned GLDepthReadback::queryBox(const geometry::IBoundingVolume& box) {
     return ask.handle;
 }
 
+namespace {
+
+// An unsigned depth d stands for d / (2^32 - 1); the float's rounding is far within the tiles'
+// depth slack.
+void toUnitDepth(const std::vector<std::uint32_t>& raw, float* depth) {
+    constexpr float kScale = 1.0f / 4294967296.0f;
+    for (std::size_t i = 0; i < raw.size(); ++i) depth[i] = static_cast<float>(raw[i]) * kScale;
+}
+
+}  // namespace
+
 bool GLDepthReadback::readDepth(const DepthTiles::Region& region) {
     GLint sampleBuffers = 0;
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
@@ -63,10 +75,14 @@ bool GLDepthReadback::readDepth(const DepthTiles::Region& region) {
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    raw.resize(static_cast<std::size_t>(region.width) * region.height);
+    // Unsigned integers are the depth buffer's own form, which a software driver copies out as
+    // it is; floats cost it a conversion of its own, several times the read.
     glReadPixels(viewport[0] + region.x, viewport[1] + region.y, region.width, region.height,
-                 GL_DEPTH_COMPONENT, GL_FLOAT, tiles.depthOf(region));
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, raw.data());
     glPopClientAttrib();
     glBindBuffer(GL_PIXEL_PACK_BUFFER, static_cast<GLuint>(packBuffer));
+    toUnitDepth(raw, tiles.depthOf(region));
     tiles.reduce();
     return true;
 }

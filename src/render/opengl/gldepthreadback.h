@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "math/mat4.h"
@@ -49,6 +50,7 @@ private:
     bool readable = false;
     int viewport[4] = {0, 0, 0, 0};
     DepthTiles tiles;
+    std::vector<std::uint32_t> raw;
     math::Mat4 viewProjection;
     math::Vec3 eye;
     std::vector<Asked> asked;

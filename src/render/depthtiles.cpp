@@ -116,16 +116,32 @@ bool projectFace(const ClipPoint* corners, int viewWidth, int viewHeight, DepthT
     return true;
 }
 
+// In runs of a fixed length, which the compiler turns into vector instructions.
+void foldRow(const float* __restrict row, int width, float* __restrict folded) {
+    constexpr int kRun = 8;
+    int x = 0;
+    for (; x + kRun <= width; x += kRun) {
+        for (int k = 0; k < kRun; ++k) folded[x + k] = std::max(folded[x + k], row[x + k]);
+    }
+    for (; x < width; ++x) folded[x] = std::max(folded[x], row[x]);
+}
+
+// Each band of `tile` rows is folded into one row of maxima first, so that the inner loop runs
+// along whole rows rather than `tile` values at a time.
 void reduceRows(const float* depth, int width, int height, int tile, int tilesX,
-                std::vector<float>& out) {
-    for (int y = 0; y < height; ++y) {
-        const float* row = depth + static_cast<std::size_t>(y) * width;
-        float* tiles = out.data() + static_cast<std::size_t>(y / tile) * tilesX;
+                std::vector<float>& band, std::vector<float>& out) {
+    band.resize(static_cast<std::size_t>(width));
+    float* folded = band.data();
+    for (int y0 = 0; y0 < height; y0 += tile) {
+        const int y1 = std::min(height, y0 + tile);
+        std::copy_n(depth + static_cast<std::size_t>(y0) * width, width, folded);
+        for (int y = y0 + 1; y < y1; ++y) {
+            foldRow(depth + static_cast<std::size_t>(y) * width, width, folded);
+        }
+        float* tiles = out.data() + static_cast<std::size_t>(y0 / tile) * tilesX;
         for (int x0 = 0; x0 < width; x0 += tile) {
             const int x1 = std::min(width, x0 + tile);
-            float farthest = tiles[x0 / tile];
-            for (int x = x0; x < x1; ++x) farthest = std::max(farthest, row[x]);
-            tiles[x0 / tile] = farthest;
+            tiles[x0 / tile] = *std::max_element(folded + x0, folded + x1);
         }
     }
 }
@@ -229,12 +245,12 @@ float* DepthTiles::depthOf(const Region& region) {
 void DepthTiles::reduce() {
     tilesX = (covered.width + kTile - 1) / kTile;
     tilesY = (covered.height + kTile - 1) / kTile;
-    farthest.assign(static_cast<std::size_t>(tilesX) * tilesY, 0.0f);
-    reduceRows(depth.data(), covered.width, covered.height, kTile, tilesX, farthest);
+    farthest.resize(static_cast<std::size_t>(tilesX) * tilesY);
+    reduceRows(depth.data(), covered.width, covered.height, kTile, tilesX, band, farthest);
     coarseX = (tilesX + kCoarse - 1) / kCoarse;
     coarseY = (tilesY + kCoarse - 1) / kCoarse;
-    coarseFarthest.assign(static_cast<std::size_t>(coarseX) * coarseY, 0.0f);
-    reduceRows(farthest.data(), tilesX, tilesY, kCoarse, coarseX, coarseFarthest);
+    coarseFarthest.resize(static_cast<std::size_t>(coarseX) * coarseY);
+    reduceRows(farthest.data(), tilesX, tilesY, kCoarse, coarseX, band, coarseFarthest);
 }
 
 DepthTiles::Rect DepthTiles::pixelsAround(double x0, double y0, double x1, double y1) const {

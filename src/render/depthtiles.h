@@ -87,6 +87,7 @@ private:
     std::vector<float> depth;
     std::vector<float> farthest;
     std::vector<float> coarseFarthest;
+    std::vector<float> band;
 };
 
 }  // namespace render

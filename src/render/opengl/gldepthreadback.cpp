@@ -54,11 +54,22 @@ unsigned GLDepthReadback::queryBox(const geometry::IBoundingVolume& box) {
 
 namespace {
 
-// An unsigned depth d stands for d / (2^32 - 1); the float's rounding is far within the tiles'
-// depth slack.
-void toUnitDepth(const std::vector<std::uint32_t>& raw, float* depth) {
-    constexpr float kScale = 1.0f / 4294967296.0f;
-    for (std::size_t i = 0; i < raw.size(); ++i) depth[i] = static_cast<float>(raw[i]) * kScale;
+// An unsigned depth d stands for d / (2^32 - 1). Its top 24 bits are all a float holds (a 24-bit
+// depth buffer's own value); as a signed integer they convert in vector instructions.
+float unitDepth(std::uint32_t raw) {
+    constexpr float kScale = 1.0f / 16777215.0f;
+    return static_cast<float>(static_cast<std::int32_t>(raw >> 8)) * kScale;
+}
+
+// In runs of a fixed length, which the compiler vectorises.
+void toUnitDepth(const std::vector<std::uint32_t>& raw, float* __restrict depth) {
+    constexpr std::size_t kRun = 8;
+    const std::uint32_t* __restrict in = raw.data();
+    std::size_t i = 0;
+    for (; i + kRun <= raw.size(); i += kRun) {
+        for (std::size_t k = 0; k < kRun; ++k) depth[i + k] = unitDepth(in[i + k]);
+    }
+    for (; i < raw.size(); ++i) depth[i] = unitDepth(in[i]);
 }
 
 }  // namespace

@@ -91,9 +91,9 @@ public:
     const DrawQueue& getQueue() const { return queue; }
 
 private:
-    // Draws between flushes on a software driver; fewer leave its threads idle longer, more
-    // cost a flush's set-up each.
-    static constexpr int kDrawsPerFlush = 40;
+    // Draws between flushes on a software driver: more leave its threads idle longer while
+    // this one sets up draws, fewer pay a flush's set-up (~65 us on llvmpipe) more often.
+    static constexpr int kDrawsPerFlush = 8;
 
     void flushNowAndThen();
     void drawImmediately(scene::ISceneObject* object, int attributeMask);

@@ -25,37 +25,47 @@ unsigned boxFacesSeenFrom(const math::Vec3& eye, const math::Vec3& lo, const mat
     return faces ? faces : 0x3fu;
 }
 
+void boxClipCorners(const math::Mat4& viewProjection, const math::Vec3& lo, const math::Vec3& hi,
+                    ClipPoint (&corners)[8]) {
+    const float* m = viewProjection.data();
+    for (int i = 0; i < 8; ++i) {
+        const math::Vec3 corner = boxCorner(lo, hi, i);
+        const double px = corner.x, py = corner.y, pz = corner.z;
+        corners[i] = ClipPoint{
+            m[0] * px + m[4] * py + m[8] * pz + m[12], m[1] * px + m[5] * py + m[9] * pz + m[13],
+            m[2] * px + m[6] * py + m[10] * pz + m[14], m[3] * px + m[7] * py + m[11] * pz + m[15]};
+    }
+}
+
 bool nearPlaneCut(const math::Mat4& viewProjection, const math::Vec3& lo, const math::Vec3& hi,
                   NearCut& cut) {
-    const float* m = viewProjection.data();
-    double clip[8][4];
-    for (int i = 0; i < 8; ++i) {
-        const math::Vec3 p = boxCorner(lo, hi, i);
-        for (int row = 0; row < 4; ++row) {
-            clip[i][row] = m[row] * p.x + m[4 + row] * p.y + m[8 + row] * p.z + m[12 + row];
-        }
-    }
+    ClipPoint corners[8];
+    boxClipCorners(viewProjection, lo, hi, corners);
+    return nearPlaneCut(corners, cut);
+}
+
+bool nearPlaneCut(const ClipPoint (&corners)[8], NearCut& cut) {
     cut = NearCut();
     bool cuts = false;
     for (int corner = 0; corner < 8; ++corner) {
         for (int bit = 1; bit < 8; bit <<= 1) {
             if (corner & bit) continue;
-            const double* p = clip[corner];
-            const double* q = clip[corner | bit];
+            const ClipPoint& p = corners[corner];
+            const ClipPoint& q = corners[corner | bit];
             // In front of the near plane where z >= -w.
-            const double dp = p[2] + p[3];
-            const double dq = q[2] + q[3];
+            const double dp = p.z + p.w;
+            const double dq = q.z + q.w;
             if ((dp >= 0.0) == (dq >= 0.0)) continue;
             cuts = true;
             const double t = dp / (dp - dq);
-            const double w = p[3] + t * (q[3] - p[3]);
+            const double w = p.w + t * (q.w - p.w);
             // Only a projection without perspective depth has the near plane through the eye.
             if (!(w > 0.0)) {
                 cut = NearCut{-1e300, -1e300, 1e300, 1e300};
                 return true;
             }
-            const double x = (p[0] + t * (q[0] - p[0])) / w;
-            const double y = (p[1] + t * (q[1] - p[1])) / w;
+            const double x = (p.x + t * (q.x - p.x)) / w;
+            const double y = (p.y + t * (q.y - p.y)) / w;
             cut.x0 = std::min(cut.x0, x);
             cut.y0 = std::min(cut.y0, y);
             cut.x1 = std::max(cut.x1, x);

@@ -17,6 +17,14 @@ extern const int kBoxFaceCorners[6][4];
 // away lie behind them. An eye inside sees every face from within.
 unsigned boxFacesSeenFrom(const math::Vec3& eye, const math::Vec3& lo, const math::Vec3& hi);
 
+// A point in clip space.
+struct ClipPoint {
+    double x, y, z, w;
+};
+// The box's corners, numbered as boxCorner numbers them, in the clip space of viewProjection.
+void boxClipCorners(const math::Mat4& viewProjection, const math::Vec3& lo, const math::Vec3& hi,
+                    ClipPoint (&corners)[8]);
+
 // Where the near plane of viewProjection cuts the box [lo, hi], in normalised device x and y.
 // What the box holds may lie just before the eye there, however much of the faces turned to
 // the eye the near plane cuts away: a box cut within the view must count as showing.
@@ -27,6 +35,8 @@ struct NearCut {
 // False when the near plane does not cut the box.
 bool nearPlaneCut(const math::Mat4& viewProjection, const math::Vec3& lo, const math::Vec3& hi,
                   NearCut& cut);
+// The same from the box's corners in clip space, as boxClipCorners gives them.
+bool nearPlaneCut(const ClipPoint (&corners)[8], NearCut& cut);
 
 }  // namespace render
 }  // namespace zelvanor

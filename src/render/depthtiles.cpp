@@ -12,10 +12,6 @@ namespace {
 // Covers the rounding of a stored depth (24 bits) and of the corners' projection.
 constexpr double kDepthSlack = 1.0 / (1 << 20);
 
-struct ClipPoint {
-    double x, y, z, w;
-};
-
 // The part of a face in front of the near plane (z >= -w in clip space): at most five corners.
 int clipByNear(const ClipPoint* in, ClipPoint* out) {
     int count = 0;
@@ -163,10 +159,10 @@ bool DepthTiles::Region::contains(const Region& other) const {
 namespace {
 
 // The near plane's cut through a box within the view, as a face at the nearest depth.
-bool projectNearCut(const math::Mat4& viewProjection, const math::Vec3& lo, const math::Vec3& hi,
-                    int viewWidth, int viewHeight, DepthTiles::Face& face) {
+bool projectNearCut(const ClipPoint (&corners)[8], int viewWidth, int viewHeight,
+                    DepthTiles::Face& face) {
     NearCut cut;
-    if (!nearPlaneCut(viewProjection, lo, hi, cut) || !cut.inView()) return false;
+    if (!nearPlaneCut(corners, cut) || !cut.inView()) return false;
     face = DepthTiles::Face{(cut.x0 + 1.0) * 0.5 * viewWidth,
                             (cut.y0 + 1.0) * 0.5 * viewHeight,
                             (cut.x1 + 1.0) * 0.5 * viewWidth,
@@ -203,15 +199,8 @@ DepthTiles::Region DepthTiles::ProjectedBox::pixels(int viewWidth, int viewHeigh
 DepthTiles::ProjectedBox DepthTiles::project(const math::Mat4& viewProjection,
                                              const math::Vec3& eye, int viewWidth, int viewHeight,
                                              const math::Vec3& lo, const math::Vec3& hi) {
-    const float* m = viewProjection.data();
     ClipPoint corners[8];
-    for (int i = 0; i < 8; ++i) {
-        const math::Vec3 corner = boxCorner(lo, hi, i);
-        const double px = corner.x, py = corner.y, pz = corner.z;
-        corners[i] = ClipPoint{
-            m[0] * px + m[4] * py + m[8] * pz + m[12], m[1] * px + m[5] * py + m[9] * pz + m[13],
-            m[2] * px + m[6] * py + m[10] * pz + m[14], m[3] * px + m[7] * py + m[11] * pz + m[15]};
-    }
+    boxClipCorners(viewProjection, lo, hi, corners);
     ProjectedBox box;
     const unsigned seen = boxFacesSeenFrom(eye, lo, hi);
     for (int f = 0; f < 6; ++f) {
@@ -221,7 +210,7 @@ DepthTiles::ProjectedBox DepthTiles::project(const math::Mat4& viewProjection,
                                    corners[around[3]]};
         if (projectFace(quad, viewWidth, viewHeight, box.faces[box.faceCount])) box.addLastFace();
     }
-    if (projectNearCut(viewProjection, lo, hi, viewWidth, viewHeight, box.faces[box.faceCount])) {
+    if (projectNearCut(corners, viewWidth, viewHeight, box.faces[box.faceCount])) {
         box.addLastFace();
     }
     return box;

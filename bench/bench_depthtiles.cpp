@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "math/mat4.h"
+#include "math/simpletransform.h"
 #include "math/vec3.h"
 #include "render/depthtiles.h"
+#include "scene/camera.h"
+#include "scene/viewport.h"
 
 namespace {
 
@@ -16,29 +19,33 @@ using zelvanor::render::DepthTiles;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-constexpr float kNear = 0.5f;
-constexpr float kFar = 1000.0f;
 
-// The eye at the origin looking down -z, a 60 degree vertical field, as gluPerspective sets it.
-Mat4 projection() {
-    const float f = 1.7320508f;
-    Mat4 m;
-    m.set(0, 0, f * kHeight / kWidth);
-    m.set(1, 1, f);
-    m.set(2, 2, -(kFar + kNear) / (kFar - kNear));
-    m.set(3, 2, -2.0f * kFar * kNear / (kFar - kNear));
-    m.set(2, 3, -1.0f);
-    m.set(3, 3, 0.0f);
-    return m;
+// The viewer's own projection: the eye at the origin looking down -z, a 60 degree field.
+Mat4 viewProjection() {
+    zelvanor::Viewport viewport;
+    viewport.setSize(kWidth, kHeight);
+    zelvanor::scene::Camera camera("MainCamera");
+    camera.setViewport(&viewport);
+    camera.setPerspective(60.0f, 0.5f, 1000.0f);
+    camera.setCamera(Vec3(0, 0, 0), Vec3(0, 0, -1), Vec3(0, 1, 0));
+    camera.getProjectionTransform();
+    camera.getViewTransform();
+    return *camera.getViewProjectionTransform()->getMatrix();
+}
+
+// The window depth of a point straight ahead at the given distance.
+float windowDepth(const Mat4& viewProjection, float distance) {
+    const float* m = viewProjection.data();
+    const float z = -m[10] * distance + m[14];
+    const float w = -m[11] * distance + m[15];
+    return (z / w + 1.0f) * 0.5f;
 }
 
 // A street: houses 20 ahead fill the lower two thirds of the view, the sky the rest.
 void fillStreet(float* depth) {
-    const float wall = ((kFar + kNear) * 20.0f - 2.0f * kFar * kNear) / ((kFar - kNear) * 20.0f);
+    const float wall = windowDepth(viewProjection(), 20.0f);
     for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            depth[y * kWidth + x] = y < kHeight * 2 / 3 ? (wall + 1.0f) * 0.5f : 1.0f;
-        }
+        for (int x = 0; x < kWidth; ++x) depth[y * kWidth + x] = y < kHeight * 2 / 3 ? wall : 1.0f;
     }
 }
 
@@ -58,15 +65,14 @@ void BM_BoxesBehindAWall(benchmark::State& state) {
     DepthTiles tiles;
     fillStreet(tiles.depthOf(DepthTiles::Region{0, 0, kWidth, kHeight}));
     tiles.reduce();
-    const Mat4 viewProjection = projection();
+    const Mat4 view = viewProjection();
     std::vector<DepthTiles::ProjectedBox> boxes;
     for (int i = 0; i < 64; ++i) {
         const float half = 1.0f + static_cast<float>(i % 8) * 2.0f;
         const float x = static_cast<float>(i % 5 - 2) * 6.0f;
         const Vec3 lo(x - half, -4.0f, -40.0f - half);
         const Vec3 hi(x + half, -4.0f + half, -40.0f + half);
-        boxes.push_back(
-            DepthTiles::project(viewProjection, Vec3(0, 0, 0), kWidth, kHeight, lo, hi));
+        boxes.push_back(DepthTiles::project(view, Vec3(0, 0, 0), kWidth, kHeight, lo, hi));
     }
     int showing = 0;
     for (const DepthTiles::ProjectedBox& box : boxes) showing += tiles.boxShows(box);

@@ -227,7 +227,9 @@ void DepthTiles::ProjectedBox::addLastFace() {
 
 float* DepthTiles::depthOf(const Region& region) {
     covered = region;
-    depth.resize(static_cast<std::size_t>(region.width) * region.height);
+    const std::size_t count = static_cast<std::size_t>(region.width) * region.height;
+    // Grown only: every value of the region is written before reduce reads it.
+    if (depth.size() < count) depth.resize(count);
     return depth.data();
 }
 

@@ -144,27 +144,47 @@ INSTANTIATE_TEST_SUITE_P(Boxes, DepthTilesTest, ::testing::ValuesIn(kCases),
                              return name;
                          });
 
-// Only part of the view is read: the box's pixels are found within it, not at the view's corner.
-TEST(DepthTilesRegionTest, APartReadAnswersForTheBoxesWithinIt) {
-    const std::vector<float> whole = depthOf(Surroundings{5.0f, 0.0f, 32, 24});
-    const DepthTiles::Region part{20, 12, 30, 30};
-    DepthTiles tiles;
-    float* into = tiles.depthOf(part);
-    for (int y = 0; y < part.height; ++y) {
-        for (int x = 0; x < part.width; ++x) {
-            into[y * part.width + x] = whole[(part.y + y) * kWidth + part.x + x];
+const DepthTiles::Region kPart{20, 12, 30, 30};
+
+void readPart(const std::vector<float>& whole, DepthTiles& tiles) {
+    float* into = tiles.depthOf(kPart);
+    for (int y = 0; y < kPart.height; ++y) {
+        for (int x = 0; x < kPart.width; ++x) {
+            into[y * kPart.width + x] = whole[(kPart.y + y) * kWidth + kPart.x + x];
         }
     }
     tiles.reduce();
+}
+
+// Boxes within the part, against a wall at 5 with a hole in the middle of the view.
+void expectAnswersOfThePart(const DepthTiles& tiles) {
     const auto shows = [&](const Vec3& lo, const Vec3& hi) {
         const DepthTiles::ProjectedBox box =
             DepthTiles::project(projection(), Vec3(0, 0, 0), kWidth, kHeight, lo, hi);
-        EXPECT_TRUE(part.contains(box.pixels(kWidth, kHeight)));
+        EXPECT_TRUE(kPart.contains(box.pixels(kWidth, kHeight)));
         return tiles.boxShows(box);
     };
     EXPECT_TRUE(shows(Vec3(-0.5f, -0.5f, -6.5f), Vec3(0.5f, 0.5f, -5.5f)));
     EXPECT_FALSE(shows(Vec3(0.5f, 0.5f, -6.5f), Vec3(1.0f, 1.0f, -5.5f)));
     EXPECT_TRUE(shows(Vec3(0.5f, 0.5f, -4.5f), Vec3(1.0f, 1.0f, -4.0f)));
+}
+
+// Only part of the view is read: the box's pixels are found within it, not at the view's corner.
+TEST(DepthTilesRegionTest, APartReadAnswersForTheBoxesWithinIt) {
+    DepthTiles tiles;
+    readPart(depthOf(Surroundings{5.0f, 0.0f, 32, 24}), tiles);
+    expectAnswersOfThePart(tiles);
+}
+
+// The room of a larger read is kept for the next: nothing of it may show through a smaller one.
+TEST(DepthTilesRegionTest, APartReadAfterTheWholeViewAnswersFromThePartAlone) {
+    DepthTiles tiles;
+    const std::vector<float> nearWall = depthOf(Surroundings{0.6f, 0.0f, -1, -1});
+    std::copy(nearWall.begin(), nearWall.end(),
+              tiles.depthOf(DepthTiles::Region{0, 0, kWidth, kHeight}));
+    tiles.reduce();
+    readPart(depthOf(Surroundings{5.0f, 0.0f, 32, 24}), tiles);
+    expectAnswersOfThePart(tiles);
 }
 
 }  // namespace

@@ -62,14 +62,13 @@ float unitDepth(std::uint32_t raw) {
 }
 
 // In runs of a fixed length, which the compiler vectorises.
-void toUnitDepth(const std::vector<std::uint32_t>& raw, float* __restrict depth) {
+void toUnitDepth(const std::uint32_t* __restrict in, std::size_t count, float* __restrict depth) {
     constexpr std::size_t kRun = 8;
-    const std::uint32_t* __restrict in = raw.data();
     std::size_t i = 0;
-    for (; i + kRun <= raw.size(); i += kRun) {
+    for (; i + kRun <= count; i += kRun) {
         for (std::size_t k = 0; k < kRun; ++k) depth[i + k] = unitDepth(in[i + k]);
     }
-    for (; i < raw.size(); ++i) depth[i] = unitDepth(in[i]);
+    for (; i < count; ++i) depth[i] = unitDepth(in[i]);
 }
 
 }  // namespace
@@ -86,14 +85,16 @@ bool GLDepthReadback::readDepth(const DepthTiles::Region& region) {
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-    raw.resize(static_cast<std::size_t>(region.width) * region.height);
+    const std::size_t count = static_cast<std::size_t>(region.width) * region.height;
+    // Grown only: the regions of a frame differ, and growing a list fills it first.
+    if (raw.size() < count) raw.resize(count);
     // Unsigned integers are the depth buffer's own form, which a software driver copies out as
     // it is; floats cost it a conversion of its own, several times the read.
     glReadPixels(viewport[0] + region.x, viewport[1] + region.y, region.width, region.height,
                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, raw.data());
     glPopClientAttrib();
     glBindBuffer(GL_PIXEL_PACK_BUFFER, static_cast<GLuint>(packBuffer));
-    toUnitDepth(raw, tiles.depthOf(region));
+    toUnitDepth(raw.data(), count, tiles.depthOf(region));
     tiles.reduce();
     return true;
 }

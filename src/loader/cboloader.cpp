@@ -129,7 +129,7 @@ public:
             if (!readObject()) return false;
             bytes.releaseBefore(start + in.offset());
         }
-        return true;
+        return readMaterialExtras();
     }
 
     void commit() {
@@ -396,6 +396,61 @@ private:
             if (!in.readString(unused)) return false;
         }
         return in.skip(cbo::kMaterialIntBytes + cbo::kRenderStateBytes);
+    }
+
+    // Bytes after the objects that do not start the section are passed over, as they always were.
+    bool readMaterialExtras() {
+        if (in.atEnd()) return true;
+        if (endsInsideExtrasTag()) {
+            return fail("the file ends inside its material extras", in.offset());
+        }
+        ByteReader probe = in;
+        std::string tag;
+        if (!probe.readString(tag) || tag != cbo::kMaterialExtras) return true;
+        in = probe;
+        std::size_t count = 0;
+        if (!in.readCount(cbo::kMaterialExtraMinBytes, count)) return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!readMaterialExtra()) return false;
+        }
+        return true;
+    }
+
+    // The rest of the input is the start of the section's tag as stored: a file cut there.
+    bool endsInsideExtrasTag() const {
+        const std::string text = cbo::kMaterialExtras;
+        std::string stored(4, '\0');
+        stored[0] = static_cast<char>(text.size());
+        stored += text;
+        stored.push_back('\0');
+        const std::size_t left = in.remaining();
+        if (left >= stored.size()) return false;
+        ByteReader probe = in;
+        std::string rest(left, '\0');
+        return probe.readBytes(rest.data(), left) && stored.compare(0, left, rest) == 0;
+    }
+
+    bool readMaterialExtra() {
+        std::string name;
+        float cutoff = 0.0f;
+        std::int32_t flags = 0;
+        if (!in.readString(name)) return false;
+        const std::size_t at = in.offset();
+        if (!in.readFloat(cutoff) || !in.readInt32(flags)) return false;
+        if (!(cutoff >= 0.0f && cutoff <= 1.0f)) {
+            return fail("alpha cutoff of material " + name + " is outside 0..1", at);
+        }
+        // A material the scene already held keeps its settings, as it keeps its body's.
+        auto staged = stagedIds.find(name);
+        if (staged == stagedIds.end()) return true;
+        materials::Material& material = materials[stagedIndex(staged->second)].material;
+        material.setAlphaCutoff(cutoff);
+        material.setDoubleSided((flags & cbo::kDrawnFromBothSides) != 0);
+        return true;
+    }
+
+    std::size_t stagedIndex(int id) const {
+        return static_cast<std::size_t>(id - scene->getNumMaterials());
     }
 
     bool readMaterialBody(const std::string& name, StagedMaterial& staged) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "engine/logger.h"
 #include "geometry/iboundingvolume.h"
@@ -142,6 +143,7 @@ public:
         ZV_LOG(LOG_INFO, "[Writing] scene type: %s", type.c_str());
         out.writeInt32(static_cast<std::int32_t>(objects.size()));
         for (scene::ISceneObject* object : objects) writeObject(*object);
+        writeMaterialExtras();
         return complete;
     }
 
@@ -222,6 +224,24 @@ private:
         ZV_LOG(LOG_INFO, "[Writing] Material's name: %s", material.getName().c_str());
         if (!materialsWritten.insert(material.getName()).second) return;
         writeMaterialBody(out, material, path, complete);
+        if (hasExtras(material)) withExtras.push_back(material);
+    }
+
+    static bool hasExtras(const materials::Material& material) {
+        static const materials::Material defaults;
+        return material.getAlphaCutoff() != defaults.getAlphaCutoff() ||
+               material.isDoubleSided() != defaults.isDoubleSided();
+    }
+
+    void writeMaterialExtras() {
+        if (withExtras.empty()) return;
+        out.writeString(cbo::kMaterialExtras);
+        out.writeInt32(static_cast<std::int32_t>(withExtras.size()));
+        for (const materials::Material& material : withExtras) {
+            out.writeString(material.getName());
+            out.writeFloat(material.getAlphaCutoff());
+            out.writeInt32(material.isDoubleSided() ? cbo::kDrawnFromBothSides : 0);
+        }
     }
 
     // A group whose id the scene does not hold is written with a default material of the
@@ -243,6 +263,8 @@ private:
     std::map<std::string, render::IRenderable*> meshes;
     std::map<render::IRenderable*, std::string> renamedMeshes;
     std::set<std::string> materialsWritten;
+    // Copies: the fallback material is reused under other names.
+    std::vector<materials::Material> withExtras;
     materials::Material fallback;
     bool complete = true;
 };

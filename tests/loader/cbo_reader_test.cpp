@@ -39,7 +39,14 @@ struct Tweaks {
     std::uint32_t lastIndex = 2;
     std::string materialName = "stone";
     std::string texture0 = "<no texture>";
+    // Bytes after the last object.
+    std::string after;
 };
+
+// The section after the objects with one entry.
+std::string materialExtras(const std::string& material, float cutoff, std::int32_t flags) {
+    return Bytes().str("MATERIAL EXTRAS").i32(1).str(material).f32(cutoff).i32(flags).data;
+}
 
 void box(Bytes& b) {
     b.str("BoundingBox").i32(3).floats({0, 0, 0, 1, 1, 0, 0.5f, 0.5f, 0});
@@ -92,7 +99,7 @@ std::string fixture(const Tweaks& t = Tweaks()) {
     box(b);
     transform(b, 0, 0, 0);
     b.str("NULLOBJECT");
-    return b.data;
+    return b.data + t.after;
 }
 
 class CboReaderTest : public ::testing::Test {
@@ -204,6 +211,45 @@ TEST_F(CboReaderTest, MaterialAlreadyInTheSceneKeepsItsSettings) {
     EXPECT_EQ(1, mesh->getMaterialGroups(-1)[0]->getMaterialId());
 }
 
+TEST_F(CboReaderTest, ExtrasAfterTheObjectsGiveTheirMaterialsCutoffAndSides) {
+    const struct Case {
+        const char* what;
+        std::string after;
+        float cutoff;
+        bool bothSides;
+    } cases[] = {
+        {"none: the defaults", "", Material().getAlphaCutoff(), false},
+        {"cutoff and both sides", materialExtras("stone", 0.6f, 1), 0.6f, true},
+        {"cutoff only", materialExtras("stone", 0.5f, 0), 0.5f, false},
+        {"another material's", materialExtras("brick", 0.6f, 1), Material().getAlphaCutoff(),
+         false},
+        {"bytes that are no extras", Bytes().str("PADDING").i32(7).data,
+         Material().getAlphaCutoff(), false},
+    };
+    for (const Case& c : cases) {
+        OctreeScene scene;
+        Tweaks t;
+        t.after = c.after;
+        ASSERT_TRUE(load(scene, fixture(t))) << c.what;
+        const Material& stone = *scene.getMaterial(scene.getMaterialIndex("stone"));
+        EXPECT_EQ(c.cutoff, stone.getAlphaCutoff()) << c.what;
+        EXPECT_EQ(c.bothSides, stone.isDoubleSided()) << c.what;
+    }
+}
+
+// Cut right after the objects, the file is one without extras; cut anywhere else, it is refused.
+TEST_F(CboReaderTest, ExtrasCutAnywhereAreRejected) {
+    Tweaks t;
+    t.after = materialExtras("stone", 0.6f, 1);
+    const std::string whole = fixture(t);
+    const std::size_t objectsEnd = fixture().size();
+    for (std::size_t length = objectsEnd; length < whole.size(); ++length) {
+        OctreeScene scene;
+        EXPECT_EQ(length == objectsEnd, static_cast<bool>(load(scene, whole.substr(0, length))))
+            << length;
+    }
+}
+
 struct Snapshot {
     std::size_t objects;
     int materials;
@@ -293,6 +339,20 @@ TEST_F(CboReaderTest, BadInputIsRejectedWithItsOffsetAndTheSceneUntouched) {
              return t;
          }(),
          "negative object count", 11},
+        {"alpha cutoff outside 0..1",
+         [] {
+             Tweaks t;
+             t.after = materialExtras("stone", 2.0f, 0);
+             return t;
+         }(),
+         "alpha cutoff of material stone is outside 0..1", fixture().size() + 20 + 4 + 10},
+        {"more extras than bytes",
+         [] {
+             Tweaks t;
+             t.after = Bytes().str("MATERIAL EXTRAS").i32(2).data;
+             return t;
+         }(),
+         "count 2 needs more bytes", 0},
         {"more objects than records",
          [] {
              Tweaks t;

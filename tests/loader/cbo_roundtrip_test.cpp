@@ -81,6 +81,9 @@ void fillSource(OctreeScene& scene) {
     glass.getState().blend = true;
     glass.getState().blendSource = 770;
     glass.getState().blendDest = 771;
+    // As a glTF material cut out by its alpha and drawn from both sides.
+    glass.setAlphaCutoff(0.5f);
+    glass.setDoubleSided(true);
     scene.addMaterial(stone);
     scene.addMaterial(glass);
 
@@ -175,6 +178,8 @@ TEST(CboRoundTripTest, SceneComesBackFieldByField) {
         EXPECT_EQ(x.getMaterialId(), y.getMaterialId());
         EXPECT_EQ(x.getTransparent(), y.getTransparent());
         EXPECT_EQ(x.getMode(), y.getMode());
+        EXPECT_EQ(x.getAlphaCutoff(), y.getAlphaCutoff());
+        EXPECT_EQ(x.isDoubleSided(), y.isDoubleSided());
         EXPECT_EQ(nullptr, y.getTextures().getUnit(0));
     }
 }
@@ -184,6 +189,19 @@ TEST(CboRoundTripTest, EmptySceneIsTheTypeAndAZeroCount) {
     std::string path = cbotest::tempPath("empty");
     ASSERT_TRUE(zelvanor::CboLoader::save(&scene, path));
     EXPECT_EQ(cbotest::Bytes().str("Octree").i32(0).data, cbotest::readFile(path));
+    std::remove(path.c_str());
+}
+
+// Files of scenes whose materials need no extras stay as they were, readable by older readers.
+TEST(CboRoundTripTest, MaterialsWithDefaultCutoffAndSidesAddNoSection) {
+    OctreeScene scene;
+    zelvanor::materials::Material stone;
+    stone.setName("stone");
+    scene.addMaterial(stone);
+    scene.add(object("roof", meshAt("roof", Vec3(1, 0, 1), 2, 0), 1));
+    std::string path = cbotest::tempPath("plain");
+    ASSERT_TRUE(zelvanor::CboLoader::save(&scene, path));
+    EXPECT_EQ(std::string::npos, cbotest::readFile(path).find("MATERIAL EXTRAS"));
     std::remove(path.c_str());
 }
 

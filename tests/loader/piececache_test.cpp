@@ -86,6 +86,10 @@ std::string writeTown(const orvant::test::TempDir& dir, int side = 64) {
     for (const char* name : {"stone", "grass"}) {
         materials::Material material;
         material.setName(name);
+        if (name == std::string("grass")) {
+            material.setAlphaCutoff(0.5f);
+            material.setDoubleSided(true);
+        }
         town.addMaterial(material);
     }
     town.add(objectOn(floorMesh(side, "square"), "square"));
@@ -123,7 +127,9 @@ std::string describe(scene::OctreeScene& scene) {
         }
     }
     for (int id = 0; id < scene.getNumMaterials(); ++id)
-        out << "material " << id << ' ' << scene.getMaterial(id)->getName() << '\n';
+        out << "material " << id << ' ' << scene.getMaterial(id)->getName() << " cutoff "
+            << scene.getMaterial(id)->getAlphaCutoff()
+            << (scene.getMaterial(id)->isDoubleSided() ? " both sides" : "") << '\n';
     return out.str();
 }
 
@@ -172,6 +178,8 @@ TEST_F(PieceCacheTest, ASecondStartReadsThePiecesTheFirstCutAndKept) {
 
     const Start warm = startOn(town);
     EXPECT_EQ(expected, warm.scene);
+    EXPECT_NE(std::string::npos, warm.scene.find("material 1 grass cutoff 0.5 both sides"))
+        << warm.scene;
     EXPECT_EQ(1, warm.figures.filesRead);
     EXPECT_EQ(0, warm.figures.filesWritten);
 }
@@ -233,6 +241,9 @@ TEST(PieceCacheCutTest, ACacheCutAtAnyLengthIsRefusedAndLeavesNothing) {
     ASSERT_EQ(1, startOn(town, rule(8)).figures.filesWritten);
     const std::string cache = piececache::pathFor(town);
     const std::string whole = readBytes(cache);
+    // Cut right after its objects, before the material extras, a payload reads as one without
+    // them: only its hash tells.
+    const std::size_t objectsEnd = whole.rfind("MATERIAL EXTRAS") - 4;
     for (std::size_t length = whole.size(); length-- > 0;) {
         std::filesystem::resize_file(cache, length);
         piececache::Header header;
@@ -244,11 +255,12 @@ TEST(PieceCacheCutTest, ACacheCutAtAnyLengthIsRefusedAndLeavesNothing) {
         EXPECT_FALSE(CboLoader::loadAt(&checked, cache, piececache::kHeaderSize, town,
                                        CboLoader::ListLayout::aligned, header.payloadHash))
             << "cut at " << length;
+        ASSERT_TRUE(checked.getAllObjects()->empty()) << "cut at " << length;
+        if (length == objectsEnd) continue;
         EXPECT_FALSE(CboLoader::loadAt(&unchecked, cache, piececache::kHeaderSize, town,
                                        CboLoader::ListLayout::aligned))
             << "cut at " << length;
-        ASSERT_TRUE(checked.getAllObjects()->empty() && unchecked.getAllObjects()->empty())
-            << "cut at " << length;
+        ASSERT_TRUE(unchecked.getAllObjects()->empty()) << "cut at " << length;
     }
 }
 

@@ -2,6 +2,7 @@
 // tiles, and boxes behind a wall tested against it (the hidden ones walk every tile they cover).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "math/mat4.h"
@@ -42,10 +43,11 @@ float windowDepth(const Mat4& viewProjection, float distance) {
 }
 
 // A street: houses 20 ahead fill the lower two thirds of the view, the sky the rest.
-void fillStreet(float* depth) {
-    const float wall = windowDepth(viewProjection(), 20.0f);
+void fillStreet(std::uint32_t* depth) {
+    const std::uint32_t wall = DepthTiles::storedDepth(windowDepth(viewProjection(), 20.0f));
+    const std::uint32_t sky = DepthTiles::storedDepth(1.0);
     for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) depth[y * kWidth + x] = y < kHeight * 2 / 3 ? wall : 1.0f;
+        for (int x = 0; x < kWidth; ++x) depth[y * kWidth + x] = y < kHeight * 2 / 3 ? wall : sky;
     }
 }
 

@@ -112,32 +112,64 @@ bool projectFace(const ClipPoint* corners, int viewWidth, int viewHeight, DepthT
     return true;
 }
 
+// Stored depths are folded as their steps, and a tile's maximum divided as unitDepth divides.
+float foldable(std::uint32_t stored) {
+    return DepthTiles::depthSteps(stored);
+}
+
+float foldable(float unit) {
+    return unit;
+}
+
+float stepsOf(const std::uint32_t*) {
+    return DepthTiles::kDepthSteps;
+}
+
+float stepsOf(const float*) {
+    return 1.0f;
+}
+
 // In runs of a fixed length, which the compiler turns into vector instructions.
-void foldRow(const float* __restrict row, int width, float* __restrict folded) {
+template <typename T>
+void startBand(const T* __restrict row, int width, float* __restrict folded) {
     constexpr int kRun = 8;
     int x = 0;
     for (; x + kRun <= width; x += kRun) {
-        for (int k = 0; k < kRun; ++k) folded[x + k] = std::max(folded[x + k], row[x + k]);
+        for (int k = 0; k < kRun; ++k) folded[x + k] = foldable(row[x + k]);
     }
-    for (; x < width; ++x) folded[x] = std::max(folded[x], row[x]);
+    for (; x < width; ++x) folded[x] = foldable(row[x]);
+}
+
+template <typename T>
+void foldRow(const T* __restrict row, int width, float* __restrict folded) {
+    constexpr int kRun = 8;
+    int x = 0;
+    for (; x + kRun <= width; x += kRun) {
+        for (int k = 0; k < kRun; ++k) {
+            folded[x + k] = std::max(folded[x + k], foldable(row[x + k]));
+        }
+    }
+    for (; x < width; ++x) folded[x] = std::max(folded[x], foldable(row[x]));
 }
 
 // Each band of `tile` rows is folded into one row of maxima first, so that the inner loop runs
 // along whole rows rather than `tile` values at a time.
-void reduceRows(const float* depth, int width, int height, int tile, int tilesX,
+template <typename T>
+void reduceRows(const T* depth, int width, int height, int tile, int tilesX,
                 std::vector<float>& band, std::vector<float>& out) {
     band.resize(static_cast<std::size_t>(width));
     float* folded = band.data();
+    const float steps = stepsOf(depth);
     for (int y0 = 0; y0 < height; y0 += tile) {
         const int y1 = std::min(height, y0 + tile);
-        std::copy_n(depth + static_cast<std::size_t>(y0) * width, width, folded);
+        startBand(depth + static_cast<std::size_t>(y0) * width, width, folded);
         for (int y = y0 + 1; y < y1; ++y) {
             foldRow(depth + static_cast<std::size_t>(y) * width, width, folded);
         }
         float* tiles = out.data() + static_cast<std::size_t>(y0 / tile) * tilesX;
         for (int x0 = 0; x0 < width; x0 += tile) {
             const int x1 = std::min(width, x0 + tile);
-            tiles[x0 / tile] = *std::max_element(folded + x0, folded + x1);
+            tiles[x0 / tile] = *std::max_element(folded + x0, folded + x1) / steps;
         }
     }
 }
@@ -225,7 +257,11 @@ void DepthTiles::ProjectedBox::addLastFace() {
     nearest = std::min(nearest, face.nearest);
 }
 
-float* DepthTiles::depthOf(const Region& region) {
+std::uint32_t DepthTiles::storedDepth(double unit) {
+    return static_cast<std::uint32_t>(std::lround(std::clamp(unit, 0.0, 1.0) * kDepthSteps)) << 8;
+}
+
+std::uint32_t* DepthTiles::depthOf(const Region& region) {
     covered = region;
     const std::size_t count = static_cast<std::size_t>(region.width) * region.height;
     // Grown only: every value of the region is written before reduce reads it.
@@ -272,11 +308,11 @@ bool DepthTiles::tilePixelsShow(int tx, int ty, const Rect& rect, const Face& fa
     const int y1 =
         std::min({(ty + 1) * kTile, covered.height, static_cast<int>(std::ceil(rect.y1))});
     for (int y = y0; y < y1; ++y) {
-        const float* row = depth.data() + static_cast<std::size_t>(y) * covered.width;
+        const std::uint32_t* row = depth.data() + static_cast<std::size_t>(y) * covered.width;
         const double rowDepth = z0 + face.b * (y + 0.5);
         for (int x = x0; x < x1; ++x) {
             const double bound = std::max(face.nearest, rowDepth + face.a * (x + 0.5));
-            if (bound - kDepthSlack > row[x]) continue;
+            if (bound - kDepthSlack > unitDepth(row[x])) continue;
             if (face.covers(covered.x + x + 0.5, covered.y + y + 0.5)) return true;
         }
     }

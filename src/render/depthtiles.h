@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "math/mat4.h"
@@ -57,9 +58,19 @@ public:
                                 int viewWidth, int viewHeight, const math::Vec3& lo,
                                 const math::Vec3& hi);
 
-    // Room for the window depths in [0, 1] of a region of the view, row after row from the
-    // bottom up, to be filled before reduce.
-    float* depthOf(const Region& region);
+    // Room for the depths of a region of the view as OpenGL reads them out as GL_UNSIGNED_INT
+    // (d stands for the window depth d / (2^32 - 1)), row after row from the bottom up, to be
+    // filled before reduce. Kept so, a read needs no pass of its own to convert it.
+    std::uint32_t* depthOf(const Region& region);
+    // A window depth in [0, 1] in that form, as a 24-bit depth buffer holds it, and back.
+    static std::uint32_t storedDepth(double unit);
+    static float unitDepth(std::uint32_t stored) { return depthSteps(stored) / kDepthSteps; }
+    // The top 24 bits, which floats hold exactly; as a signed integer they convert in vector
+    // instructions.
+    static float depthSteps(std::uint32_t stored) {
+        return static_cast<float>(static_cast<std::int32_t>(stored >> 8));
+    }
+    static constexpr float kDepthSteps = 16777215.0f;
     void reduce();
     const Region& region() const { return covered; }
 
@@ -84,7 +95,7 @@ private:
     int tilesY = 0;
     int coarseX = 0;
     int coarseY = 0;
-    std::vector<float> depth;
+    std::vector<std::uint32_t> depth;
     std::vector<float> farthest;
     std::vector<float> coarseFarthest;
     std::vector<float> band;

@@ -123,14 +123,20 @@ void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }
 
+// The depth as the depth buffer is read out.
+void readWhole(const std::vector<float>& depth, DepthTiles& tiles) {
+    std::transform(depth.begin(), depth.end(),
+                   tiles.depthOf(DepthTiles::Region{0, 0, kWidth, kHeight}),
+                   [](float unit) { return DepthTiles::storedDepth(unit); });
+    tiles.reduce();
+}
+
 class DepthTilesTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DepthTilesTest, AnswersAsTheDepthTestWould) {
     const Case& c = GetParam();
-    const std::vector<float> depth = depthOf(c.around);
     DepthTiles tiles;
-    std::copy(depth.begin(), depth.end(), tiles.depthOf(DepthTiles::Region{0, 0, kWidth, kHeight}));
-    tiles.reduce();
+    readWhole(depthOf(c.around), tiles);
     const DepthTiles::ProjectedBox box =
         DepthTiles::project(projection(), Vec3(0, 0, 0), kWidth, kHeight, c.lo, c.hi);
     EXPECT_EQ(tiles.boxShows(box), c.shows);
@@ -147,10 +153,11 @@ INSTANTIATE_TEST_SUITE_P(Boxes, DepthTilesTest, ::testing::ValuesIn(kCases),
 const DepthTiles::Region kPart{20, 12, 30, 30};
 
 void readPart(const std::vector<float>& whole, DepthTiles& tiles) {
-    float* into = tiles.depthOf(kPart);
+    std::uint32_t* into = tiles.depthOf(kPart);
     for (int y = 0; y < kPart.height; ++y) {
         for (int x = 0; x < kPart.width; ++x) {
-            into[y * kPart.width + x] = whole[(kPart.y + y) * kWidth + kPart.x + x];
+            into[y * kPart.width + x] =
+                DepthTiles::storedDepth(whole[(kPart.y + y) * kWidth + kPart.x + x]);
         }
     }
     tiles.reduce();
@@ -179,10 +186,7 @@ TEST(DepthTilesRegionTest, APartReadAnswersForTheBoxesWithinIt) {
 // The room of a larger read is kept for the next: nothing of it may show through a smaller one.
 TEST(DepthTilesRegionTest, APartReadAfterTheWholeViewAnswersFromThePartAlone) {
     DepthTiles tiles;
-    const std::vector<float> nearWall = depthOf(Surroundings{0.6f, 0.0f, -1, -1});
-    std::copy(nearWall.begin(), nearWall.end(),
-              tiles.depthOf(DepthTiles::Region{0, 0, kWidth, kHeight}));
-    tiles.reduce();
+    readWhole(depthOf(Surroundings{0.6f, 0.0f, -1, -1}), tiles);
     readPart(depthOf(Surroundings{5.0f, 0.0f, 32, 24}), tiles);
     expectAnswersOfThePart(tiles);
 }

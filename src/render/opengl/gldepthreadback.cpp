@@ -52,27 +52,6 @@ unsigned GLDepthReadback::queryBox(const geometry::IBoundingVolume& box) {
     return ask.handle;
 }
 
-namespace {
-
-// An unsigned depth d stands for d / (2^32 - 1). Its top 24 bits are all a float holds (a 24-bit
-// depth buffer's own value); as a signed integer they convert in vector instructions.
-float unitDepth(std::uint32_t raw) {
-    constexpr float kScale = 1.0f / 16777215.0f;
-    return static_cast<float>(static_cast<std::int32_t>(raw >> 8)) * kScale;
-}
-
-// In runs of a fixed length, which the compiler vectorises.
-void toUnitDepth(const std::uint32_t* __restrict in, std::size_t count, float* __restrict depth) {
-    constexpr std::size_t kRun = 8;
-    std::size_t i = 0;
-    for (; i + kRun <= count; i += kRun) {
-        for (std::size_t k = 0; k < kRun; ++k) depth[i + k] = unitDepth(in[i + k]);
-    }
-    for (; i < count; ++i) depth[i] = unitDepth(in[i]);
-}
-
-}  // namespace
-
 bool GLDepthReadback::readDepth(const DepthTiles::Region& region) {
     GLint sampleBuffers = 0;
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
@@ -85,16 +64,12 @@ bool GLDepthReadback::readDepth(const DepthTiles::Region& region) {
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-    const std::size_t count = static_cast<std::size_t>(region.width) * region.height;
-    // Grown only: the regions of a frame differ, and growing a list fills it first.
-    if (raw.size() < count) raw.resize(count);
     // Unsigned integers are the depth buffer's own form, which a software driver copies out as
     // it is; floats cost it a conversion of its own, several times the read.
     glReadPixels(viewport[0] + region.x, viewport[1] + region.y, region.width, region.height,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, raw.data());
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, tiles.depthOf(region));
     glPopClientAttrib();
     glBindBuffer(GL_PIXEL_PACK_BUFFER, static_cast<GLuint>(packBuffer));
-    toUnitDepth(raw.data(), count, tiles.depthOf(region));
     tiles.reduce();
     return true;
 }

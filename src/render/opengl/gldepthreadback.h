@@ -50,7 +50,6 @@ private:
     bool readable = false;
     int viewport[4] = {0, 0, 0, 0};
     DepthTiles tiles;
-    std::vector<std::uint32_t> raw;
     math::Mat4 viewProjection;
     math::Vec3 eye;
     std::vector<Asked> asked;

@@ -6,9 +6,9 @@
 
 #include "engine/logger.h"
 #include "loader/colladadocument.h"
-#include "loader/materialtable.h"
 #include "loader/gltfdocument.h"
 #include "loader/gltfrefusal.h"
+#include "loader/materialtable.h"
 #include "materials/textureimage.h"
 #include "mendral/embeddedimages.h"
 
@@ -19,7 +19,6 @@ constexpr int kSrcAlpha = 0x0302;          // GL_SRC_ALPHA
 constexpr int kOneMinusSrcAlpha = 0x0303;  // GL_ONE_MINUS_SRC_ALPHA
 constexpr int kBlendedOrder = 1;
 constexpr int kAlphaTestedOrder = 2;
-constexpr int kUnlitMaterial = 4;
 // More sets than any primitive carries; keeps a hostile texCoord from naming absurd attributes.
 constexpr int kMaxTexCoordSet = 7;
 
@@ -142,7 +141,8 @@ ConvertedMaterial convertMaterial(const tinygltf::Model& model, int index,
     }
     applyAlphaMode(source, material);
     material.setDoubleSided(source.doubleSided);
-    if (source.extensions.count("KHR_materials_unlit")) material.setMaterialId(kUnlitMaterial);
+    if (source.extensions.count("KHR_materials_unlit"))
+        material.setMaterialId(materials::Material::kUnlitId);
     applyMaterialTable(material);
     return converted;
 }

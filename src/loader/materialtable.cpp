@@ -49,7 +49,7 @@ const TableEntry kMaterialTable[] = {
          m.setRenderOrder(2);
          m.setMaterialId(3);
      }},
-    {"skydome", [](materials::Material& m) { m.setMaterialId(4); }},
+    {"skydome", [](materials::Material& m) { m.setMaterialId(materials::Material::kUnlitId); }},
 };
 
 }  // namespace

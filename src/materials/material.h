@@ -42,6 +42,9 @@ public:
     void setMode(int value) { mode = value; }
     int getMaterialId() const { return materialId; }
     void setMaterialId(int value) { materialId = value; }
+    // The id of materials drawn without lighting: the sky, and glTF's unlit materials.
+    static constexpr int kUnlitId = 4;
+    bool isUnlit() const { return materialId == kUnlitId; }
     int getEnabled() const { return enabled; }
     void setEnabled(int value) { enabled = value; }
     // Alpha below which an alpha-tested material (render order 2) draws nothing.

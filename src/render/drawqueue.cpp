@@ -9,7 +9,8 @@ namespace zelvanor {
 namespace render {
 
 void DrawQueue::add(materials::Material* material, const Entry& entry) {
-    items.push_back(Item{material->getRenderOrder(), material, items.size(), entry});
+    const bool unlitOpaque = material->isUnlit() && !material->getState().blend;
+    items.push_back(Item{material->getRenderOrder(), unlitOpaque, material, items.size(), entry});
     sorted = false;
 }
 
@@ -24,6 +25,7 @@ const std::vector<DrawQueue::Item>& DrawQueue::inDrawOrder() {
     // submission order within a material.
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
+        if (a.unlitOpaque != b.unlitOpaque) return b.unlitOpaque;
         if (a.material != b.material)
             return std::less<materials::Material*>()(a.material, b.material);
         return a.sequence < b.sequence;

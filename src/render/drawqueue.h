@@ -17,8 +17,10 @@ namespace render {
 class VertexData;
 
 // Material groups waiting to be drawn, put in an order in which each material is applied once:
-// by render order ascending, then by material (pointer order), then in submission order. Groups,
-// transforms and materials are borrowed. The storage outlives clear(), so a queue refilled every
+// by render order ascending, unlit opaque materials after the others of their order, then by
+// material (pointer order), then in submission order. The sky is unlit and surrounds the town:
+// drawn before it, it would be shaded wherever the town then hides it. Groups, transforms and
+// materials are borrowed. The storage outlives clear(), so a queue refilled every
 // frame stops allocating once it has seen its largest frame.
 class DrawQueue {
 public:
@@ -30,6 +32,7 @@ public:
     };
     struct Item {
         int order;
+        bool unlitOpaque;
         materials::Material* material;
         std::size_t sequence;
         Entry entry;

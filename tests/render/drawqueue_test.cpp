@@ -53,6 +53,25 @@ TEST(DrawQueueTest, OrdersByRenderOrderThenMaterialThenSubmission) {
     }
 }
 
+// The sky is drawn after what hides it; a blended unlit material keeps its place.
+TEST(DrawQueueTest, UnlitOpaqueMaterialsComeLastInTheirRenderOrder) {
+    materials::Material sky, wall, fade, window;
+    sky.setMaterialId(materials::Material::kUnlitId);
+    fade.setMaterialId(materials::Material::kUnlitId);
+    fade.getState().blend = true;
+    window.setRenderOrder(1);
+    DrawQueue queue;
+    queue.add(&window, {&groups[0], nullptr, nullptr});
+    queue.add(&sky, {&groups[1], nullptr, nullptr});
+    queue.add(&wall, {&groups[2], nullptr, nullptr});
+    queue.add(&fade, {&groups[3], nullptr, nullptr});
+
+    const std::vector<Queued> order = drawnOrder(queue);
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[2].material, &sky);
+    EXPECT_EQ(order[3].material, &window);
+}
+
 TEST(DrawQueueTest, ClearedQueueIsEmptyAndRefillsInTheNewOrder) {
     materials::Material material;
     DrawQueue queue;

@@ -23,7 +23,6 @@ namespace render {
 namespace {
 
 constexpr int kWaterMaterial = 1;
-constexpr int kUnlitMaterial = 4;
 constexpr int kSeeThroughOrder = 1;
 constexpr int kAlphaTestedOrder = 2;
 // Degrees of scroll per second of the water texture, applied as radians of texture offset.
@@ -40,8 +39,7 @@ const materials::CTexture* firstTexture(const materials::Material* material) {
 
 // The sky surrounds the town and would shade all of it; see-through things let the sun through.
 bool castsShadow(const materials::Material& material) {
-    return material.getMaterialId() != kUnlitMaterial &&
-           material.getRenderOrder() != kSeeThroughOrder;
+    return !material.isUnlit() && material.getRenderOrder() != kSeeThroughOrder;
 }
 
 std::size_t runEnd(const std::vector<DrawQueue::Item>& items, std::size_t first) {
@@ -152,7 +150,7 @@ void GLRenderer::drawQueue() {
 
 void GLRenderer::tellReceiver(const materials::Material& material) {
     const materials::CTexture* texture = firstTexture(&material);
-    const bool lit = material.getMaterialId() != kUnlitMaterial;
+    const bool lit = !material.isUnlit();
     // As on the fixed pipeline: the sky takes no haze.
     const ShadowProgram::Fog used = !lit && haze ? ShadowProgram::kNoFog : fog;
     receiver->setMaterial(texture && texture->isLoaded(), lit, used);
@@ -237,7 +235,7 @@ const materials::CTexture* GLRenderer::undoMaterial(const materials::Material& m
 }
 
 void GLRenderer::applySimpleSpecialCases(const materials::Material& material) {
-    if (material.getMaterialId() == kUnlitMaterial) {
+    if (material.isUnlit()) {
         glDisable(GL_LIGHTING);
         // The sky is the far distance itself; its texture fades into the haze on its own.
         if (haze) glDisable(GL_FOG);
@@ -259,7 +257,7 @@ void GLRenderer::applySimpleSpecialCases(const materials::Material& material) {
 }
 
 void GLRenderer::undoSimpleSpecialCases(const materials::Material& material) {
-    if (material.getMaterialId() == kUnlitMaterial) {
+    if (material.isUnlit()) {
         glEnable(GL_LIGHTING);
         if (haze) glEnable(GL_FOG);
     }

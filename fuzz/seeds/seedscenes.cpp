@@ -8,6 +8,7 @@
 
 #include "loader/cboloader.h"
 #include "loader/colladaloader.h"
+#include "materials/material.h"
 #include "scene/octreescene.h"
 #include "seedfiles.h"
 
@@ -125,14 +126,19 @@ std::string readAll(const std::string& path) {
     return all.str();
 }
 
-// The scene file the engine writes for the imported document.
+// The scene file the engine writes for the imported document; with cutOut, its materials have
+// the alpha cutoff and both sides that only the section after the objects holds.
 void writeSceneFileSeed(const std::string& folder, const std::string& name,
-                        const std::string& daePath) {
+                        const std::string& daePath, bool cutOut = false) {
     zelvanor::scene::OctreeScene scene;
     zelvanor::LoadResult loaded = zelvanor::SceneFactory().load(&scene, "file://" + daePath);
     if (!loaded) {
         std::fprintf(stderr, "seed document refused: %s\n", loaded.message().c_str());
         std::exit(1);
+    }
+    for (int id = 0; cutOut && id < scene.getNumMaterials(); ++id) {
+        scene.getMaterial(id)->setAlphaCutoff(0.5f);
+        scene.getMaterial(id)->setDoubleSided(true);
     }
     std::string cboPath = daePath + ".cbo";
     if (!zelvanor::CboLoader::save(&scene, cboPath)) std::exit(1);
@@ -160,6 +166,7 @@ void writeSceneSeeds(const std::string& folder) {
         std::string path = std::string(scratch) + "/" + name;
         std::ofstream(path, std::ios::binary) << text;
         writeSceneFileSeed(folder, std::string(name) + ".cbo", path);
+        writeSceneFileSeed(folder, std::string(name) + ".cut_out.cbo", path, true);
         std::remove(path.c_str());
     }
     rmdir(scratch);

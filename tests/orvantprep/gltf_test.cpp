@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "gltf_builder.h"
+#include "loader/cboloader.h"
+#include "materials/material.h"
 #include "prepscene_testing.h"
+#include "scene/octreescene.h"
 
 namespace {
 
@@ -56,6 +59,31 @@ TEST(GltfPrepTest, BuildWritesTheEmbeddedImageBesideTheSceneFile) {
     ToolRun info = runTool("info --json " + output);
     ASSERT_EQ(0, info.status) << info.out;
     EXPECT_EQ(2, jsonNumber(info.out, "triangles")) << info.out;
+}
+
+// What only glTF gives a material, a cutoff of its own and both sides drawn, reaches the scene
+// file the build writes.
+TEST(GltfPrepTest, BuildKeepsAMaterialsCutoffAndBothSides) {
+    Builder b = Builder::triangle();
+    tinygltf::Material material;
+    material.name = "grade";
+    material.alphaMode = "MASK";
+    material.alphaCutoff = 0.3;
+    material.doubleSided = true;
+    b.model.materials.push_back(material);
+    b.model.meshes[0].primitives[0].material = 0;
+    TempFolder source, target;
+    const std::string document = source.write("grille.glb", b.binary());
+    const std::string output = target.file("grille.cbo");
+    ToolRun run = runTool("build " + document + " -o " + output);
+    ASSERT_EQ(0, run.status) << run.out;
+
+    zelvanor::scene::OctreeScene scene;
+    ASSERT_TRUE(zelvanor::CboLoader::load(&scene, output));
+    const int index = scene.getMaterialIndex("grade");
+    ASSERT_GE(index, 0);
+    EXPECT_FLOAT_EQ(0.3f, scene.getMaterial(index)->getAlphaCutoff());
+    EXPECT_TRUE(scene.getMaterial(index)->isDoubleSided());
 }
 
 TEST(GltfPrepTest, InfoReadsTheDocumentItself) {

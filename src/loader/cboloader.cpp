@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "engine/logger.h"
@@ -21,6 +22,7 @@
 #include "materials/materialgroup.h"
 #include "math/simpletransform.h"
 #include "scene/bytereader.h"
+#include "scene/bytewriter.h"
 #include "scene/iscene.h"
 #include "scene/octreenode.h"
 #include "scene/sceneobject.h"
@@ -34,6 +36,16 @@ using scene::ByteReader;
 constexpr std::size_t kListAlignment = 4;
 
 // A material read from the file, added to the scene only once the whole file has been read.
+// The section's tag as the writer stores a string.
+const std::string& storedExtrasTag() {
+    static const std::string stored = [] {
+        std::ostringstream out;
+        scene::ByteWriter(out).writeString(cbo::kMaterialExtras);
+        return out.str();
+    }();
+    return stored;
+}
+
 struct StagedMaterial {
     materials::Material material;
     std::array<std::string, cbo::kTextureUnits> textures;
@@ -418,11 +430,7 @@ private:
 
     // The rest of the input is the start of the section's tag as stored: a file cut there.
     bool endsInsideExtrasTag() const {
-        const std::string text = cbo::kMaterialExtras;
-        std::string stored(4, '\0');
-        stored[0] = static_cast<char>(text.size());
-        stored += text;
-        stored.push_back('\0');
+        const std::string& stored = storedExtrasTag();
         const std::size_t left = in.remaining();
         if (left >= stored.size()) return false;
         ByteReader probe = in;
